@@ -1,0 +1,7 @@
+// VX-Comp's parameter table, in declaration order.
+#pragma once
+
+#include "Products.h"
+
+constexpr int COMP_PARAMETER_ROWS = 14;
+extern const CParameterRow COMP_PARAMETERS[];

@@ -1,0 +1,96 @@
+// Loading an effect bundle: <dir>/X.bundle holds its binary at Contents/x86_64-linux/X.so.
+// Header-only so that tools can load bundles without linking the product code.
+#pragma once
+
+#include <dlfcn.h>
+
+#include <string>
+
+namespace os
+{
+
+// The binary inside a bundle folder; a path that is not a bundle folder is taken as the binary.
+inline std::string BundleBinaryPath(const std::string& path)
+{
+    std::string folder = path;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    const std::string suffix = ".bundle";
+    if (folder.size() <= suffix.size() ||
+        folder.compare(folder.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return path;
+    const size_t slash = folder.find_last_of('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::string name = folder.substr(nameStart, folder.size() - suffix.size() - nameStart);
+    return folder + "/Contents/x86_64-linux/" + name + ".so";
+}
+
+class CBundle
+{
+public:
+    CBundle() = default;
+    ~CBundle() { Unload(); }
+    CBundle(const CBundle&) = delete;
+    CBundle& operator=(const CBundle&) = delete;
+
+    // RTLD_LOCAL keeps two bundles in one process from binding to each other's shared code.
+    bool Load(const std::string& path, std::string* error = nullptr)
+    {
+        Unload();
+        std::string binary = BundleBinaryPath(path);
+        // Without a slash dlopen would search the library path instead of opening this file.
+        if (binary.find('/') == std::string::npos)
+            binary = "./" + binary;
+        dlerror();
+        handle = dlopen(binary.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+        {
+            const char* text = dlerror();
+            SetError(error, "cannot load " + binary + ": " + (text ? text : "unknown error"));
+            return false;
+        }
+        binaryPath = binary;
+        return true;
+    }
+
+    void Unload()
+    {
+        if (handle)
+            dlclose(handle);
+        handle = nullptr;
+        binaryPath.clear();
+    }
+
+    bool IsLoaded() const { return handle != nullptr; }
+    const std::string& BinaryPath() const { return binaryPath; }
+
+    void* Symbol(const char* name, std::string* error = nullptr) const
+    {
+        if (!handle)
+        {
+            SetError(error, "no bundle loaded");
+            return nullptr;
+        }
+        dlerror();
+        void* symbol = dlsym(handle, name);
+        if (!symbol)
+        {
+            const char* text = dlerror();
+            SetError(error, std::string("no entry ") + name + " in " + binaryPath +
+                                (text ? std::string(": ") + text : std::string()));
+        }
+        return symbol;
+    }
+
+private:
+    static void SetError(std::string* error, const std::string& text)
+    {
+        if (error)
+            *error = text;
+    }
+
+    void* handle = nullptr;
+    std::string binaryPath;
+};
+
+}  // namespace os

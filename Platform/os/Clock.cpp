@@ -1,0 +1,37 @@
+#include "Clock.h"
+
+#include <atomic>
+#include <ctime>
+
+namespace os {
+namespace {
+
+class CMonotonicClock : public IClock
+{
+public:
+    uint64_t Ticks() override
+    {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        return static_cast<uint64_t>(now.tv_sec) * 1000000000ull + static_cast<uint64_t>(now.tv_nsec);
+    }
+
+    CTimebase Timebase() override { return CTimebase{1, 1}; }
+};
+
+CMonotonicClock g_default;
+std::atomic<IClock*> g_current{&g_default};
+
+}  // namespace
+
+IClock& Clock()
+{
+    return *g_current.load();
+}
+
+IClock* SetClock(IClock* clock)
+{
+    return g_current.exchange(clock ? clock : &g_default);
+}
+
+}  // namespace os

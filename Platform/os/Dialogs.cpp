@@ -1,0 +1,144 @@
+#include "Dialogs.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "Spawn.h"
+
+namespace os {
+namespace {
+
+constexpr size_t MAX_PANEL_OUTPUT = 64 * 1024;
+
+bool Given(const char* s)
+{
+    return s && *s;
+}
+
+bool HasDisplay()
+{
+    return Given(getenv("DISPLAY")) || Given(getenv("WAYLAND_DISPLAY"));
+}
+
+bool CanShowDialogs()
+{
+    return HasDisplay() && IsOnPath("zenity");
+}
+
+// One line, whatever the text holds.
+void ReportHeadless(const std::string& message)
+{
+    std::string line = message;
+    for (char& c : line)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    fprintf(stderr, "%s\n", line.c_str());
+}
+
+bool RunPanel(std::vector<std::string> argv, std::string& chosen)
+{
+    int exitCode = -1;
+    std::string output;
+    if (!RunAndCapture(argv, MAX_PANEL_OUTPUT, exitCode, output) || exitCode != 0)
+        return false;
+    while (!output.empty() && (output.back() == '\n' || output.back() == '\r'))
+        output.pop_back();
+    if (output.empty())
+        return false;
+    chosen = output;
+    return true;
+}
+
+class CZenityDialogs : public IDialogs
+{
+public:
+    bool Alert(const char* title, const char* text, bool withCancel) override
+    {
+        std::string t = title ? title : "";
+        std::string x = text ? text : "";
+        if (!CanShowDialogs())
+        {
+            ReportHeadless(t + ": " + x);
+            return true;
+        }
+        std::vector<std::string> argv = {"zenity", withCancel ? "--question" : "--info",
+                                         "--no-markup", "--title=" + t, "--text=" + x};
+        if (withCancel)
+        {
+            argv.push_back("--ok-label=OK");
+            argv.push_back("--cancel-label=Cancel");
+        }
+        int exitCode = -1;
+        std::string ignored;
+        if (!RunAndCapture(argv, 0, exitCode, ignored))
+        {
+            ReportHeadless(t + ": " + x);
+            return true;
+        }
+        // Closing an alert that has only one button still answers that button.
+        return !withCancel || exitCode == 0;
+    }
+
+    bool OpenPanel(const char* startFolder, const char* extension, std::string& chosen) override
+    {
+        if (!CanShowDialogs())
+        {
+            ReportHeadless("Open panel cancelled: no display or zenity to show it");
+            return false;
+        }
+        std::vector<std::string> argv = {"zenity", "--file-selection"};
+        if (Given(startFolder))
+            argv.push_back(std::string("--filename=") + startFolder + "/");
+        if (Given(extension))
+            argv.push_back(std::string("--file-filter=*.") + extension);
+        return RunPanel(argv, chosen);
+    }
+
+    bool SavePanel(const char* folder, const char* extension, const char* defaultName,
+                   std::string& chosen) override
+    {
+        if (!CanShowDialogs())
+        {
+            ReportHeadless("Save panel cancelled: no display or zenity to show it");
+            return false;
+        }
+        std::vector<std::string> argv = {"zenity", "--file-selection", "--save"};
+        std::string start = Given(folder) ? std::string(folder) + "/" : std::string();
+        if (Given(defaultName))
+            start += defaultName;
+        if (!start.empty())
+            argv.push_back("--filename=" + start);
+        if (Given(extension))
+            argv.push_back(std::string("--file-filter=*.") + extension);
+        if (!RunPanel(argv, chosen))
+            return false;
+        // A save panel with an allowed type adds it when the typed name lacks it.
+        if (Given(extension))
+        {
+            std::string suffix = std::string(".") + extension;
+            if (chosen.size() < suffix.size() ||
+                chosen.compare(chosen.size() - suffix.size(), suffix.size(), suffix) != 0)
+                chosen += suffix;
+        }
+        return true;
+    }
+};
+
+CZenityDialogs g_default;
+std::atomic<IDialogs*> g_current{&g_default};
+
+}  // namespace
+
+IDialogs& Dialogs()
+{
+    return *g_current.load();
+}
+
+IDialogs* SetDialogs(IDialogs* dialogs)
+{
+    return g_current.exchange(dialogs ? dialogs : &g_default);
+}
+
+}  // namespace os

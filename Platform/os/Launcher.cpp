@@ -1,0 +1,45 @@
+#include "Launcher.h"
+
+#include <atomic>
+#include <cerrno>
+#include <string>
+
+#include "Spawn.h"
+
+namespace os {
+namespace {
+
+int XdgOpen(std::string target)
+{
+    if (target.empty())
+        return EINVAL;
+    // xdg-open would read a leading dash as an option.
+    if (target[0] == '-')
+        target = "./" + target;
+    return SpawnDetached({"xdg-open", target});
+}
+
+class CXdgLauncher : public ILauncher
+{
+public:
+    int OpenUrl(const char* url) override { return url ? XdgOpen(url) : EINVAL; }
+    int OpenDocument(const char* path) override { return path ? XdgOpen(path) : EINVAL; }
+    int RevealFolder(const char* path) override { return path ? XdgOpen(path) : EINVAL; }
+};
+
+CXdgLauncher g_default;
+std::atomic<ILauncher*> g_current{&g_default};
+
+}  // namespace
+
+ILauncher& Launcher()
+{
+    return *g_current.load();
+}
+
+ILauncher* SetLauncher(ILauncher* launcher)
+{
+    return g_current.exchange(launcher ? launcher : &g_default);
+}
+
+}  // namespace os

@@ -1,0 +1,436 @@
+#include "BaseEffect.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "BaseEditor.h"
+#include "VSTWrapper/VstWrapper.h"
+#include "utilities/DspUtils.h"
+#include "utilities/FileUtils.h"
+
+namespace {
+
+// NaN reads as 0 so that a bad value can never poison a reader or a smoother.
+inline float Clamp01(float x)
+{
+    if (!(x > 0.f))
+        return 0.f;
+    return x > 1.f ? 1.f : x;
+}
+
+constexpr int PARAMETER_TEXT_SIZE = 24;
+
+// Copies at most 23 characters into a zero-filled 24-byte field.
+void CopyField(char* field, const char* source)
+{
+    const size_t length = strnlen(source, PARAMETER_TEXT_SIZE - 1);
+    std::memcpy(field, source, length);
+}
+
+}  // namespace
+
+CBaseEffect::CBaseEffect(CVstWrapper* w) : wrapper(w), numParameters(CurrentProduct().numParameters)
+{
+    for (auto& entry : midiMap)
+        entry = -1;
+}
+
+CBaseEffect::~CBaseEffect()
+{
+    delete[] chunkBuffer;
+}
+
+MODULATION* CBaseEffect::GetParameterModulation(int)
+{
+    return nullptr;
+}
+
+float* CBaseEffect::GetModulationBuffer(int)
+{
+    return nullptr;
+}
+
+void CBaseEffect::OnSetParameter(int, float) {}
+
+void CBaseEffect::GetParameterName(int index, char* text)
+{
+    if (!text || !IsValidIndex(index))
+        return;
+    std::memset(text, 0, PARAMETER_TEXT_SIZE);
+    CopyField(text, parameters[index].name);
+}
+
+void CBaseEffect::GetParameterTextValue(int index, char* text)
+{
+    if (!text || !IsValidIndex(index))
+        return;
+    std::memset(text, 0, PARAMETER_TEXT_SIZE);
+    const CParameterInfo& p = parameters[index];
+    const float v = p.value;
+    if (p.decorator)
+    {
+        CopyField(text, p.decorator(this, v).c_str());
+        return;
+    }
+    char buffer[64];
+    std::snprintf(buffer, sizeof(buffer), "%.2f", v);
+    CopyField(text, buffer);
+}
+
+void CBaseEffect::SetSampleRate(float rate)
+{
+    sampleRate = rate;
+    for (int i = 0; i < numParameters; ++i)
+    {
+        // One smoothing step per 16-sample sub-block: the denominator counts sub-blocks.
+        const float b = expf(-6.2831855f / (parameters[i].smoothingMs * 0.0625f * 0.001f * rate));
+        smoothers[i].b = b;
+        smoothers[i].a = 1.f - b;
+    }
+}
+
+void CBaseEffect::SetBlockSize(int n)
+{
+    blockSize = n;
+}
+
+void CBaseEffect::SetHostTempo(float tempo)
+{
+    hostTempo = tempo;
+}
+
+void CBaseEffect::SetHostSamplePos(float position)
+{
+    hostSamplePos = position;
+}
+
+void CBaseEffect::SetLatency(int samples)
+{
+    if (wrapper)
+        wrapper->setInitialDelay(samples);
+}
+
+void CBaseEffect::RequestUpdateDisplay()
+{
+    if (wrapper)
+        wrapper->updateDisplay();
+}
+
+bool CBaseEffect::ResizeWindow(int width, int height)
+{
+    if (!editor || !editor->HasFrame())
+        return false;
+    if (wrapper)
+    {
+        if (!wrapper->canHostDo(const_cast<char*>("sizeWindow")))
+            return false;
+        wrapper->sizeWindow(width, height);
+    }
+    editor->ResizeFrame(width, height);
+    return true;
+}
+
+void CBaseEffect::OnTransportStart()
+{
+    transportPlaying = true;
+}
+
+void CBaseEffect::OnTransportStop()
+{
+    transportPlaying = false;
+}
+
+bool CBaseEffect::IsTransportPlaying()
+{
+    return transportPlaying;
+}
+
+void CBaseEffect::Reset() {}
+
+void CBaseEffect::PreProcess(int)
+{
+    for (int i = 0; i < numParameters; ++i)
+    {
+        modulation[i] = GetParameterModulation(i);
+        CParameterInfo& p = parameters[i];
+        if (p.smoothingMs < 0.f)
+        {
+            p.smoothed = 0.f;
+            continue;
+        }
+        CParamSmoother& s = smoothers[i];
+        const float target = Clamp01(UnscaledValueToScaled(i, p.value));
+        float current = s.current;
+        if (fabsf(current) < 1e-20f)
+            current = 0.f;
+        const float next = fabsf(target - current) < 1e-5f ? target : s.a * target + s.b * current;
+        s.current = next;
+        p.smoothed = next;
+    }
+}
+
+void CBaseEffect::Process(float*, float*, int) {}
+
+void CBaseEffect::OnMidiCC(int controller, float value)
+{
+    if (controller < 0 || controller >= MIDI_CONTROLLERS)
+        return;
+    controllerValues[controller] = value;
+
+    const int learn = midiLearnTarget;
+    if (IsValidIndex(learn))
+    {
+        const int previous = midiMap[controller];
+        if (IsValidIndex(previous))
+            RemoveAssignedMidiCC(previous);
+        midiMap[controller] = learn;
+        midiLearnTarget = -1;
+    }
+
+    const int p = midiMap[controller];
+    if (!IsValidIndex(p))
+        return;
+    if (wrapper)
+    {
+        HostBeginEdit(p);
+        wrapper->setParameter(p, value);
+        HostSetParameterAutomated(p, value);
+    }
+    if (editor)
+        editor->OnControlMouseMove(p);
+    if (wrapper)
+        HostEndEdit(p);
+}
+
+void CBaseEffect::ActivateMidiLearn(int index, bool on)
+{
+    if (!on)
+        midiLearnTarget = -1;
+    else if (IsValidIndex(index))
+        midiLearnTarget = index;
+}
+
+int CBaseEffect::IsMidiLearnActive()
+{
+    return midiLearnTarget;
+}
+
+int CBaseEffect::GetAssignedMidiCC(int index)
+{
+    if (!IsValidIndex(index))
+        return -1;
+    for (int c = 0; c < MIDI_CONTROLLERS; ++c)
+        if (midiMap[c] == index)
+            return c;
+    return -1;
+}
+
+void CBaseEffect::RemoveAssignedMidiCC(int index)
+{
+    if (!IsValidIndex(index))
+        return;
+    for (auto& entry : midiMap)
+        if (entry == index)
+            entry = -1;
+}
+
+void CBaseEffect::ResetMidiMap()
+{
+    for (auto& entry : midiMap)
+        entry = -1;
+}
+
+int CBaseEffect::GetMidiMapEntry(int controller) const
+{
+    return controller >= 0 && controller < MIDI_CONTROLLERS ? (int)midiMap[controller] : -1;
+}
+
+float CBaseEffect::GetMidiControllerValue(int controller) const
+{
+    return controller >= 0 && controller < MIDI_CONTROLLERS ? (float)controllerValues[controller] : 0.f;
+}
+
+void CBaseEffect::SetParameterInfo(int index, int curve, const char* name, float minimum, float maximum,
+                                   float defaultValue, Decorator decorator, float smoothingMs, float exponent)
+{
+    if (!IsValidIndex(index))
+        return;
+    CParameterInfo& p = parameters[index];
+    std::memset(p.name, 0, sizeof(p.name));
+    if (name)
+        CopyField(p.name, name);
+    p.curve = curve;
+    p.minimum = minimum;
+    p.maximum = maximum;
+    p.value = defaultValue;
+    p.defaultValue = defaultValue;
+    p.exponent = exponent;
+    p.decorator = decorator;
+    p.smoothingMs = smoothingMs;
+
+    CPrecalc& c = p.precalc;
+    c.range = maximum - minimum;
+    c.rangeR = 1.f / c.range;
+    if (curve == kCurveLog || curve == kCurveOctave)
+    {
+        c.k1 = logf(c.range + 1.f);
+        c.k2 = logf(maximum / minimum) / LOG2;
+        c.k1R = 1.f / c.k1;
+        c.k2R = 1.f / c.k2;
+    }
+    OnSetParameter(index, defaultValue);
+}
+
+void CBaseEffect::SetParameterLock(int index, bool locked)
+{
+    if (IsValidIndex(index))
+        parameters[index].locked = locked;
+}
+
+bool CBaseEffect::GetParameterLock(int index) const
+{
+    return IsValidIndex(index) && parameters[index].locked;
+}
+
+CParameterInfo* CBaseEffect::GetParameterInfo(int index)
+{
+    return IsValidIndex(index) ? &parameters[index] : nullptr;
+}
+
+float CBaseEffect::GetParameterScaled(int index, bool smoothed, bool withModulation)
+{
+    if (!IsValidIndex(index))
+        return 0.f;
+    float x = smoothed ? (float)parameters[index].smoothed : UnscaledValueToScaled(index, parameters[index].value);
+    if (withModulation)
+        x += GetParameterModulationValue(index);
+    return Clamp01(x);
+}
+
+float CBaseEffect::GetParameterUnscaled(int index, bool smoothed, bool withModulation)
+{
+    if (!IsValidIndex(index))
+        return 0.f;
+    return ScaledValueToUnscaled(index, GetParameterScaled(index, smoothed, withModulation));
+}
+
+void CBaseEffect::SetParameterScaled(int index, float x)
+{
+    if (IsValidIndex(index))
+        parameters[index].value = ScaledValueToUnscaled(index, x);
+}
+
+void CBaseEffect::SetParameterUnscaled(int index, float v)
+{
+    if (IsValidIndex(index))
+        parameters[index].value = v;
+}
+
+void CBaseEffect::UpdateParameter(int index, float x)
+{
+    if (IsValidIndex(index) && wrapper)
+        wrapper->setParameter(index, x);
+}
+
+void CBaseEffect::ResetParameter(int index)
+{
+    if (!IsValidIndex(index))
+        return;
+    const float d = parameters[index].defaultValue;
+    parameters[index].value = d;
+    OnSetParameter(index, d);
+}
+
+float CBaseEffect::GetParameterModulationValue(int index)
+{
+    if (!IsValidIndex(index) || !modulation[index])
+        return 0.f;
+    const MODULATION& m = *modulation[index];
+    const int count = m.count < MAX_MODULATION_SOURCES ? m.count : MAX_MODULATION_SOURCES;
+    float sum = 0.f;
+    for (int k = 0; k < count; ++k)
+        if (m.sources[k])
+            sum += *m.sources[k] * m.amounts[k];
+    return sum;
+}
+
+float CBaseEffect::ScaledValueToUnscaled(int index, float x) const
+{
+    if (!IsValidIndex(index))
+        return 0.f;
+    const CParameterInfo& p = parameters[index];
+    const CPrecalc& c = p.precalc;
+    switch (p.curve)
+    {
+    case kCurveLinear:
+        return p.minimum + c.range * x;
+    case kCurveLog:
+        return p.minimum + expf(x * c.k1) - 1.f;
+    case kCurveOctave:
+        return p.minimum * exp2f(x * c.k2);
+    case kCurvePower:
+        return p.minimum + c.range * powf(x, p.exponent);
+    case kCurveStepped:
+    {
+        // The integer conversion is only defined for x inside 0..1.
+        const float xc = Clamp01(x);
+        return (float)(int32_t)(p.minimum + (float)(int32_t)((c.range + 0.99f) * xc));
+    }
+    default:
+        return 0.f;
+    }
+}
+
+float CBaseEffect::UnscaledValueToScaled(int index, float v) const
+{
+    if (!IsValidIndex(index))
+        return 0.f;
+    const CParameterInfo& p = parameters[index];
+    const CPrecalc& c = p.precalc;
+    switch (p.curve)
+    {
+    case kCurveLinear:
+        return (v - p.minimum) * c.rangeR;
+    case kCurveLog:
+        return logf(v - p.minimum + 1.f) * c.k1R;
+    case kCurveOctave:
+        return logf(v / p.minimum) * LOG2R * c.k2R;
+    case kCurvePower:
+        return powf((v - p.minimum) / c.range, 1.f / p.exponent);
+    case kCurveStepped:
+    {
+        const float lo = p.minimum < p.maximum ? p.minimum : p.maximum;
+        const float hi = p.minimum < p.maximum ? p.maximum : p.minimum;
+        const float vc = v < lo ? lo : (v > hi ? hi : v);
+        return (vc - p.minimum) / c.range;
+    }
+    default:
+        return 0.f;
+    }
+}
+
+std::string CBaseEffect::GetCurrentProgramName() const
+{
+    if (!programPath[0])
+        return std::string();
+    return FileUtils::ExtractFileName(programPath);
+}
+
+void CBaseEffect::HostBeginEdit(int index)
+{
+    if (wrapper)
+        wrapper->HostBeginEdit(index);
+}
+
+void CBaseEffect::HostEndEdit(int index)
+{
+    if (wrapper)
+        wrapper->HostEndEdit(index);
+}
+
+void CBaseEffect::HostSetParameterAutomated(int index, float value)
+{
+    if (wrapper)
+        wrapper->HostSetParameterAutomated(index, value);
+}

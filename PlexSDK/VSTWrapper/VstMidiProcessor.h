@@ -1,0 +1,28 @@
+// Queue carrying MIDI control changes from processEvents to the sub-block in which they fall.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+
+#include "vst2/AEffect.h"
+
+struct MIDI_EVENT
+{
+    int32_t kind;        // 1 control change, 0 empty
+    int32_t delta;       // sample offset within the host block it arrived in
+    int32_t controller;
+    float value;         // 0..1
+};
+
+class CVstMidiProcessor
+{
+public:
+    void PushEvent(const VstMidiEvent* event);
+    // Copies the front record into event; takes it only when its delta is below limit.
+    bool PopEvent(MIDI_EVENT& event, int limit);
+    void Reset() { queue.clear(); }
+    size_t Size() const { return queue.size(); }
+
+private:
+    std::deque<MIDI_EVENT> queue;
+};

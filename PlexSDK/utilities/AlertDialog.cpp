@@ -1,0 +1,8 @@
+#include "AlertDialog.h"
+
+#include "os/Dialogs.h"
+
+bool AlertDialog(const char* title, const char* text, bool withCancel)
+{
+    return os::Dialogs().Alert(title ? title : "", text ? text : "", withCancel);
+}

@@ -1,0 +1,204 @@
+#include "FileUtils.h"
+
+#include <cstring>
+
+#include "os/Dialogs.h"
+#include "os/Launcher.h"
+#include "os/MainScreen.h"
+#include "os/SupportFolder.h"
+#include "os/UserFolders.h"
+
+namespace {
+
+const char* const SEPARATORS = "/\\";
+
+const char* StripDot(const char* extension)
+{
+    return (extension && extension[0] == '.') ? extension + 1 : extension;
+}
+
+// Copies with its terminator into a buffer of size bytes, cutting a path that does not fit
+// (never inside a UTF-8 sequence).
+void CopyChosen(const std::string& chosen, char* path, int size)
+{
+    size_t n = chosen.size();
+    size_t capacity = static_cast<size_t>(size) - 1;
+    if (n > capacity)
+    {
+        n = capacity;
+        while (n > 0 && (static_cast<unsigned char>(chosen[n]) & 0xC0) == 0x80)
+            --n;
+    }
+    memcpy(path, chosen.data(), n);
+    path[n] = '\0';
+}
+
+bool IsSchemeChar(char c, bool first)
+{
+    bool alpha = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (first)
+        return alpha;
+    return alpha || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+}
+
+bool IsHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// The characters that may stand in a URL unescaped ("%" only as the start of an escape).
+bool IsUrlChar(char c)
+{
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+        return true;
+    return c != '\0' && strchr("-._~:/?#[]@!$&'()*+,;=", c) != nullptr;
+}
+
+// An absolute URL: a scheme, a colon, then URL characters only. Anything else would reach
+// xdg-open as a file name or an option.
+bool IsValidUrl(const char* url)
+{
+    size_t i = 0;
+    while (url[i] && IsSchemeChar(url[i], i == 0))
+        ++i;
+    if (i == 0 || url[i] != ':')
+        return false;
+    for (; url[i]; ++i)
+    {
+        if (url[i] == '%' && IsHexDigit(url[i + 1]) && IsHexDigit(url[i + 2]))
+            i += 2;
+        else if (!IsUrlChar(url[i]))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+namespace FileUtils {
+
+std::string ExtractDirPath(std::string path)
+{
+    size_t last = path.find_last_of(SEPARATORS);
+    return last == std::string::npos ? path : path.substr(0, last);
+}
+
+std::string ExtractFileName(std::string path)
+{
+    size_t last = path.find_last_of(SEPARATORS);
+    std::string name = last == std::string::npos ? path : path.substr(last + 1);
+    size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+std::string ExtractExtension(std::string path)
+{
+    size_t dot = path.rfind('.');
+    return dot == std::string::npos ? std::string() : path.substr(dot);
+}
+
+std::string RemoveDoubleSlashes(std::string path)
+{
+    // The scan goes on after the slash it leaves, so a///b gives a//b.
+    for (size_t pos = 0; (pos = path.find("//", pos)) != std::string::npos; ++pos)
+        path.replace(pos, 2, "/");
+    // A pair of backslashes at the start names a network server and stays.
+    for (size_t pos = 0; (pos = path.find("\\\\", pos)) != std::string::npos; ++pos)
+        if (pos >= 2)
+            path.replace(pos, 2, "\\");
+    return path;
+}
+
+std::string ReconstructPBPathFromChunk(std::string path, std::string productFolder)
+{
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+    size_t found = path.find(productFolder);
+    std::string rest = found == std::string::npos ? std::string()
+                                                   : path.substr(found + productFolder.size());
+    if (rest.empty())
+        return path;
+    // A dot in a folder name is no extension of the file.
+    std::string extension = ExtractExtension(rest);
+    if (extension.find('/') != std::string::npos)
+        extension.clear();
+    return os::SupportFolderRoot() + "/" + productFolder + ExtractDirPath(rest) + "/" +
+           ExtractFileName(rest) + extension;
+}
+
+bool ShowLoadFileDialog(char* path, int size, const char* /*title*/, const char* extension)
+{
+    if (!path)
+        return false;
+    return CocoaShowLoadFileDialog(path, size, StripDot(extension));
+}
+
+bool ShowSaveFileDialog(char* path, const char* folder, int size, const char* /*title*/,
+                        const char* extension, const char* defaultName)
+{
+    if (!path)
+        return false;
+    return CocoaShowSaveFileDialog(path, size, folder, StripDot(extension), defaultName);
+}
+
+std::string GetWindowsUserDirectory()
+{
+    return std::string();
+}
+
+std::string GetMacUserLibraryDirectory()
+{
+    return os::UserFolders().LibraryFolder();
+}
+
+std::string GetMacUserDesktopDirectory()
+{
+    return os::UserFolders().DesktopFolder();
+}
+
+int GetScreenWidth()
+{
+    return os::MainScreen().Width();
+}
+
+int GetScreenHeight()
+{
+    return os::MainScreen().Height();
+}
+
+int LaunchURL(const char* url)
+{
+    if (!url)
+        return -1;
+    if (!IsValidUrl(url))
+        return -50;
+    return os::Launcher().OpenUrl(url);
+}
+
+}  // namespace FileUtils
+
+bool CocoaShowLoadFileDialog(char* path, int size, const char* extension)
+{
+    if (!path || size <= 0)
+        return false;
+    std::string current(path, strnlen(path, static_cast<size_t>(size)));
+    std::string startFolder = FileUtils::ExtractDirPath(current);
+    std::string chosen;
+    if (!os::Dialogs().OpenPanel(startFolder.c_str(), extension, chosen))
+        return false;
+    CopyChosen(chosen, path, size);
+    return true;
+}
+
+bool CocoaShowSaveFileDialog(char* path, int size, const char* folder, const char* extension,
+                             const char* defaultName)
+{
+    if (!path || size <= 0)
+        return false;
+    std::string chosen;
+    if (!os::Dialogs().SavePanel(folder, extension, defaultName, chosen))
+        return false;
+    CopyChosen(chosen, path, size);
+    return true;
+}

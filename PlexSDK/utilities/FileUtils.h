@@ -1,0 +1,36 @@
+// Path, panel, user-folder, screen and web helpers. A separator is "/" or a backslash, so paths
+// stored on other systems still split where they should.
+#pragma once
+
+#include <string>
+
+namespace FileUtils {
+
+std::string ExtractDirPath(std::string path);
+std::string ExtractFileName(std::string path);
+std::string ExtractExtension(std::string path);
+std::string RemoveDoubleSlashes(std::string path);
+std::string ReconstructPBPathFromChunk(std::string path, std::string productFolder);
+
+// Panels: path is a buffer of size bytes. The title is not shown; one leading dot of the
+// extension is dropped. True with the chosen path in the buffer (cut to fit, always
+// terminated) when the user confirms; false with the buffer unchanged otherwise.
+bool ShowLoadFileDialog(char* path, int size, const char* title, const char* extension);
+bool ShowSaveFileDialog(char* path, const char* folder, int size, const char* title,
+                        const char* extension, const char* defaultName);
+
+std::string GetWindowsUserDirectory();
+std::string GetMacUserLibraryDirectory();
+std::string GetMacUserDesktopDirectory();
+int GetScreenWidth();
+int GetScreenHeight();
+
+// -1 for a null address, -50 for text that is no URL, else the launcher's status (0 success).
+int LaunchURL(const char* url);
+
+}  // namespace FileUtils
+
+// The platform panels behind ShowLoadFileDialog and ShowSaveFileDialog (extension without dot).
+bool CocoaShowLoadFileDialog(char* path, int size, const char* extension);
+bool CocoaShowSaveFileDialog(char* path, int size, const char* folder, const char* extension,
+                             const char* defaultName);

@@ -1,0 +1,95 @@
+#include "Preferences.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "Products.h"
+#include "os/SupportFolder.h"
+
+namespace {
+
+constexpr size_t MAX_TEXT = 2047;
+
+bool ReadUint32(FILE* f, uint32_t& value)
+{
+    unsigned char b[4];
+    if (fread(b, 1, 4, f) != 4)
+        return false;
+    value = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+            static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
+    return true;
+}
+
+void WriteUint32(FILE* f, uint32_t value)
+{
+    unsigned char b[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
+                          static_cast<unsigned char>(value >> 16),
+                          static_cast<unsigned char>(value >> 24)};
+    fwrite(b, 1, 4, f);
+}
+
+// A flag is one byte on file; any nonzero byte is on.
+void ReadFlag(FILE* f, bool& flag)
+{
+    unsigned char b = 0;
+    if (fread(&b, 1, 1, f) == 1)
+        flag = b != 0;
+}
+
+void WriteFlag(FILE* f, bool flag)
+{
+    unsigned char b = flag ? 1 : 0;
+    fwrite(&b, 1, 1, f);
+}
+
+}  // namespace
+
+CPreferences::CPreferences(CBaseEffect* /*effect*/)
+    : path(os::SupportFolderRoot() + FILE_SLASH + VENDOR_NAME + FILE_SLASH + CurrentProduct().name +
+           FILE_SLASH + "Prefs.txt")
+{
+    Load();
+}
+
+CPreferences::~CPreferences() = default;
+
+void CPreferences::Load()
+{
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f)
+        return;
+    uint32_t signature = 0;  // not compared: older files are read all the same
+    if (ReadUint32(f, signature))
+    {
+        uint32_t length = 0;
+        if (ReadUint32(f, length) && length > 0)
+        {
+            char buffer[MAX_TEXT + 1] = {};
+            size_t wanted = length > MAX_TEXT ? MAX_TEXT : length;
+            size_t got = fread(buffer, 1, wanted, f);
+            text.assign(buffer, strnlen(buffer, got));
+            // The flags follow the whole text, however much of it was kept.
+            if (length > MAX_TEXT)
+                fseek(f, static_cast<long>(length - MAX_TEXT), SEEK_CUR);
+        }
+    }
+    ReadFlag(f, mouseWheel);
+    ReadFlag(f, secondFlag);
+    ReadFlag(f, linearKnobMode);
+    fclose(f);
+}
+
+void CPreferences::Save()
+{
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f)
+        return;
+    WriteUint32(f, PREF_FILE_SIGNATURE);
+    WriteUint32(f, static_cast<uint32_t>(text.size()));
+    if (!text.empty())
+        fwrite(text.data(), 1, text.size(), f);
+    WriteFlag(f, mouseWheel);
+    WriteFlag(f, secondFlag);
+    WriteFlag(f, linearKnobMode);
+    fclose(f);
+}

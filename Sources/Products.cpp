@@ -1,0 +1,66 @@
+#include "Products.h"
+
+#include "Individual/BusComp/Parameters.h"
+#include "Individual/Comp/Parameters.h"
+#include "Individual/Exciter/Parameters.h"
+#include "Individual/Gate/Parameters.h"
+#include "Individual/PreAmp/Parameters.h"
+#include "Individual/PulseEq/Parameters.h"
+#include "vst2/AEffect.h"
+
+namespace {
+
+constexpr const char* USER_PRESET_FOLDER = "00-User Presets";
+constexpr const char* VERSION = "v1.02";
+
+// In EProduct order.
+constexpr CProductSetting PRODUCTS[kNumProducts] = {
+    {kProductComp, "VX-Comp", VstFourCC('V', 'X', 'C', 'P'), 16,
+     {"VX-Comp L", "VX-Comp R"}, MODULE_COMPRESSOR,
+     "Tesselforge/VX-Comp/Plug-In Presets", USER_PRESET_FOLDER, VERSION,
+     COMP_PARAMETERS, COMP_PARAMETER_ROWS},
+    {kProductGate, "VX-Gate", VstFourCC('V', 'X', 'G', 'T'), 18,
+     {"VX-Gate L", "VX-Gate R"}, MODULE_GATE,
+     "Tesselforge/VX-Gate/Plug-In Presets", USER_PRESET_FOLDER, VERSION,
+     GATE_PARAMETERS, GATE_PARAMETER_ROWS},
+    {kProductPulseEq, "VX-PulseEq", VstFourCC('V', 'X', 'P', 'E'), 16,
+     {"VX-PulseEq L", "VX-PulseEq R"}, MODULE_PULSE_EQ,
+     "Tesselforge/VX-PulseEq/Plug-In Presets", USER_PRESET_FOLDER, VERSION,
+     PULSE_EQ_PARAMETERS, PULSE_EQ_PARAMETER_ROWS},
+    {kProductBusComp, "VX-BusComp", VstFourCC('V', 'X', 'B', 'C'), 13,
+     {"VX-BusComp L", "VX-BusComp R"}, MODULE_BUS_COMPRESSOR,
+     "Tesselforge/VX-BusComp/Plug-In Presets", USER_PRESET_FOLDER, VERSION,
+     BUS_COMP_PARAMETERS, BUS_COMP_PARAMETER_ROWS},
+    {kProductExciter, "VX-Exciter", VstFourCC('V', 'X', 'X', 'C'), 12,
+     {"VX-Exciter L", "VX-Exciter R"}, MODULE_EXCITER,
+     "Tesselforge/VX-Exciter/Plug-In Presets", USER_PRESET_FOLDER, VERSION,
+     EXCITER_PARAMETERS, EXCITER_PARAMETER_ROWS},
+    {kProductPreAmp, "VX-PreAmp", VstFourCC('V', 'X', 'P', 'A'), 11,
+     {"VX-PreAmp L", "VX-PreAmp R"}, MODULE_PREAMP,
+     "Tesselforge/VX-PreAmp/Plug-In Presets", USER_PRESET_FOLDER, VERSION,
+     PREAMP_PARAMETERS, PREAMP_PARAMETER_ROWS},
+};
+
+constexpr bool TableIsConsistent()
+{
+    for (int i = 0; i < kNumProducts; ++i)
+    {
+        const CProductSetting& p = PRODUCTS[i];
+        if (p.product != i || p.numParameters > MAX_PARAMETERS ||
+            p.numParameterRows > p.numParameters)
+            return false;
+    }
+    return true;
+}
+static_assert(TableIsConsistent(), "products out of order, or more parameters than MAX_PARAMETERS");
+
+}  // namespace
+
+const CProductSetting& GetProductSetting(EProduct product)
+{
+    // The product comes from the build or from a test; an unknown one must still not read
+    // past the table.
+    if (product < 0 || product >= kNumProducts)
+        return PRODUCTS[kProductComp];
+    return PRODUCTS[product];
+}
