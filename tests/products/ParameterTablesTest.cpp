@@ -127,7 +127,8 @@ TEST(ParameterTables, SteppedFormattersCoverEveryStep)
             if (row.curve != kCurveStepped || row.decorator == nullptr)
                 continue;
             for (float v = row.minimum; v <= row.maximum; v += 1.f)
-                EXPECT_FALSE(row.decorator(nullptr, v).empty()) << e.name << " " << row.name << " " << v;
+                EXPECT_FALSE(row.decorator(nullptr, v).empty())
+                    << e.name << " " << row.name << " " << v;
         }
     }
 }

@@ -155,6 +155,16 @@ EParse ParseArguments(int argc, char** argv, COptions& options, std::string& err
             options.bundle = arg;
             continue;
         }
+        static const char* const kValueOptions[] = {"--rate", "--block", "--set",  "--cc",        "--in",
+                                                    "--demo", "--out",   "--load-chunk", "--save-chunk"};
+        bool known = false;
+        for (const char* option : kValueOptions)
+            known |= arg == option;
+        if (!known)
+        {
+            error = "unknown option " + arg;
+            return kParseError;
+        }
         if (i + 1 >= argc)
         {
             error = "missing value after " + arg;
@@ -221,13 +231,8 @@ EParse ParseArguments(int argc, char** argv, COptions& options, std::string& err
             options.output = value;
         else if (arg == "--load-chunk")
             options.loadChunk = value;
-        else if (arg == "--save-chunk")
-            options.saveChunk = value;
         else
-        {
-            error = "unknown option " + arg;
-            return kParseError;
-        }
+            options.saveChunk = value;
     }
     if (options.bundle.empty())
         error = "no bundle given";

@@ -1,0 +1,87 @@
+// The effect frame every product shares: its parameter table with the Power locks, the
+// 40 kHz rule and the floating-point control state around processing.
+#include <gtest/gtest.h>
+
+#include <xmmintrin.h>
+
+#include <cmath>
+#include <set>
+
+#include "Plugin.h"
+#include "TempFolder.h"
+#include "TestProduct.h"
+
+namespace {
+
+std::set<int> LockedIndexes(CBaseEffect& effect)
+{
+    std::set<int> locked;
+    for (int i = 0; i < effect.GetNumParameters(); ++i)
+        if (effect.GetParameterLock(i))
+            locked.insert(i);
+    return locked;
+}
+
+TEST(PluginTest, EveryPowerRowIsLockedAndNothingElse)
+{
+    CScopedSupportRoot root;
+    const std::pair<EProduct, std::set<int>> cases[] = {
+        {kProductComp, {0, 14}},   {kProductGate, {0, 16}},  {kProductPulseEq, {0, 14}},
+        {kProductBusComp, {0, 11}}, {kProductExciter, {0}},  {kProductPreAmp, {0}},
+    };
+    for (const auto& [product, locked] : cases)
+    {
+        CScopedTestProduct scoped(product);
+        CPlugin plugin(nullptr);
+        EXPECT_EQ(LockedIndexes(plugin), locked) << CurrentProduct().name;
+        EXPECT_EQ(plugin.GetParameterScaled(0, false, false), 1.f);  // Power on by default
+    }
+}
+
+TEST(PluginTest, NothingAdvancesBelow40kHz)
+{
+    CScopedSupportRoot root;
+    CScopedTestProduct scoped(kProductComp);
+    CPlugin plugin(nullptr);
+    plugin.SetSampleRate(32000.f);
+    for (int i = 0; i < 10; ++i)
+        plugin.PreProcess(16);
+    EXPECT_EQ(plugin.GetParameterScaled(0, true, false), 0.f);
+    EXPECT_EQ(plugin.GetSampleRate(), 32000.f);
+
+    // The first step at 44.1 kHz uses that rate's coefficient: a = 1 - exp(-2 pi / (50 ms in sub-blocks)).
+    plugin.SetSampleRate(44100.f);
+    plugin.PreProcess(16);
+    const double a = 1.0 - std::exp(-2.0 * M_PI / (50.0 * 0.0625 * 0.001 * 44100.0));
+    EXPECT_NEAR(plugin.GetParameterScaled(0, true, false), a, 1e-6);
+
+    CPlugin edge(nullptr);
+    edge.SetSampleRate(40000.f);  // the rule is strict: 40 kHz itself processes
+    edge.PreProcess(16);
+    EXPECT_GT(edge.GetParameterScaled(0, true, false), 0.f);
+}
+
+TEST(PluginTest, ProcessLeavesTheFloatingPointControlStateAsItFoundIt)
+{
+    CScopedSupportRoot root;
+    CScopedTestProduct scoped(kProductComp);
+    CPlugin plugin(nullptr);
+    plugin.SetSampleRate(48000.f);
+    float left[16] = {}, right[16] = {};
+    const unsigned original = _mm_getcsr();
+    const unsigned states[] = {0x1F80, 0x1F80 | 0x8000, 0x1F80 | 0x40, 0x1F80 | 0x8040, 0x7F80};
+    for (unsigned state : states)
+    {
+        for (float power : {0.f, 1.f})
+        {
+            plugin.SetParameterScaled(0, power);
+            _mm_setcsr(state);
+            plugin.Process(left, right, 16);
+            const unsigned after = _mm_getcsr();
+            _mm_setcsr(original);
+            EXPECT_EQ(after & ~0x3Fu, state) << std::hex << state;  // sticky status flags aside
+        }
+    }
+}
+
+}  // namespace
