@@ -160,7 +160,13 @@ void CBaseEffect::PreProcess(int)
             continue;
         }
         CParamSmoother& s = smoothers[i];
-        const float target = Clamp01(UnscaledValueToScaled(i, p.value));
+        const float value = p.value;
+        if (!(value == s.convertedValue))
+        {
+            s.target = Clamp01(UnscaledValueToScaled(i, value));
+            s.convertedValue = value;
+        }
+        const float target = s.target;
         float current = s.current;
         if (fabsf(current) < 1e-20f)
             current = 0.f;
@@ -268,6 +274,8 @@ void CBaseEffect::SetParameterInfo(int index, int curve, const char* name, float
     p.exponent = exponent;
     p.decorator = decorator;
     p.smoothingMs = smoothingMs;
+
+    smoothers[index].convertedValue = std::numeric_limits<float>::quiet_NaN();  // curve may differ
 
     CPrecalc& c = p.precalc;
     c.range = maximum - minimum;

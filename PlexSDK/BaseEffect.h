@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "Products.h"
@@ -43,6 +44,9 @@ struct CParamSmoother
     float a = 0.f;  // weight of the target
     float b = 0.f;  // weight of the previous value
     CRelaxed<float> current = 0.f;
+    // The target is converted only when the stored value changed (audio thread only).
+    float convertedValue = std::numeric_limits<float>::quiet_NaN();
+    float target = 0.f;
 };
 
 constexpr int MAX_MODULATION_SOURCES = 25;

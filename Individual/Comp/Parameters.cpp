@@ -20,5 +20,6 @@ const CParameterRow COMP_PARAMETERS[] = {
     {12, kCurveStepped, "Knee", 0.f, 1.f, 1.f, _knee2str, 50.f, 1.f},
     {13, kCurveStepped, "Clipper", 0.f, 1.f, 0.f, _onOff2str, 50.f, 1.f},
     {14, kCurveStepped, "Power", 0.f, 1.f, 1.f, _onOff2str, 50.f, 1.f},
+    {15, kCurveStepped, "Display Type", 0.f, 3.f, 1.f, nullptr, 50.f, 1.f},
 };
 static_assert(sizeof(COMP_PARAMETERS) / sizeof(COMP_PARAMETERS[0]) == COMP_PARAMETER_ROWS);

@@ -3,5 +3,5 @@
 
 #include "Products.h"
 
-constexpr int COMP_PARAMETER_ROWS = 14;
+constexpr int COMP_PARAMETER_ROWS = 15;
 extern const CParameterRow COMP_PARAMETERS[];

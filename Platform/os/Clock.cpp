@@ -13,7 +13,8 @@ public:
     {
         timespec now{};
         clock_gettime(CLOCK_MONOTONIC, &now);
-        return static_cast<uint64_t>(now.tv_sec) * 1000000000ull + static_cast<uint64_t>(now.tv_nsec);
+        return static_cast<uint64_t>(now.tv_sec) * 1000000000ull +
+               static_cast<uint64_t>(now.tv_nsec);
     }
 
     CTimebase Timebase() override { return CTimebase{1, 1}; }

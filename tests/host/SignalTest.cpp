@@ -2,53 +2,24 @@
 #include "AudioFiles.h"
 #include "DemoSignal.h"
 #include "Levels.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 namespace
 {
-
-class CTempFolder
-{
-public:
-    CTempFolder()
-    {
-        char pattern[] = "/tmp/vxhost-test-XXXXXX";
-        if (mkdtemp(pattern))
-            path = pattern;
-    }
-    ~CTempFolder()
-    {
-        for (const std::string& file : files)
-            unlink(file.c_str());
-        if (!path.empty())
-            rmdir(path.c_str());
-    }
-    std::string File(const std::string& name)
-    {
-        files.push_back(path + "/" + name);
-        return files.back();
-    }
-
-private:
-    std::string path;
-    std::vector<std::string> files;
-};
 
 TEST(AudioFiles, StereoRoundTripIsExactAndMonoIsDuplicated)
 {
     CTempFolder folder;
     const std::vector<float> left = {0.0f, 0.25f, -1.0f, 1.5f, 1e-6f};
     const std::vector<float> right = {0.5f, -0.5f, 0.125f, -2.0f, 0.0f};
-    const std::string stereo = folder.File("stereo.wav");
+    const std::string stereo = folder.Path() + "/stereo.wav";
     ASSERT_TRUE(WriteStereoWav(stereo, left, right, 44100));
     std::vector<float> l, r;
     int rate = 0;
@@ -57,7 +28,7 @@ TEST(AudioFiles, StereoRoundTripIsExactAndMonoIsDuplicated)
     EXPECT_EQ(l, left);  // float WAV keeps values above full scale
     EXPECT_EQ(r, right);
 
-    const std::string mono = folder.File("mono.wav");
+    const std::string mono = folder.Path() + "/mono.wav";
     SF_INFO info{};
     info.samplerate = 22050;
     info.channels = 1;
@@ -72,9 +43,9 @@ TEST(AudioFiles, StereoRoundTripIsExactAndMonoIsDuplicated)
     EXPECT_EQ(r, right);
 
     std::string error;
-    EXPECT_FALSE(ReadStereoFile(folder.File("missing.wav"), l, r, rate, &error));
+    EXPECT_FALSE(ReadStereoFile(folder.Path() + "/missing.wav", l, r, rate, &error));
     EXPECT_NE(error.find("missing.wav"), std::string::npos);
-    EXPECT_FALSE(WriteStereoWav(folder.File("uneven.wav"), left, {0.0f}, 44100));
+    EXPECT_FALSE(WriteStereoWav(folder.Path() + "/uneven.wav", left, {0.0f}, 44100));
 }
 
 TEST(Levels, SineAndSilence)

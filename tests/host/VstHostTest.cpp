@@ -176,9 +176,9 @@ TEST(VstHost, EventsArriveBeforeTheBlockHoldingThem)
     ASSERT_TRUE(host.Attach(FakeEntry<0>));
     // Unsorted on purpose; 1000 lies past the end of the signal and -1 before its start.
     const std::vector<CScheduledEvent> events = {
-        {999, CVstHost::MakeControlChange(1, 7, 99, 0)},  {0, CVstHost::MakeControlChange(1, 1, 10, 0)},
-        {512, CVstHost::MakeControlChange(16, 2, 20, 0)}, {511, CVstHost::MakeControlChange(1, 3, 30, 0)},
-        {1000, CVstHost::MakeControlChange(1, 4, 40, 0)}, {-1, CVstHost::MakeControlChange(1, 5, 50, 0)}};
+        {999, CVstHost::MakeControlChange(0, 7, 99, 0)},  {0, CVstHost::MakeControlChange(0, 1, 10, 0)},
+        {512, CVstHost::MakeControlChange(15, 2, 20, 0)}, {511, CVstHost::MakeControlChange(0, 3, 30, 0)},
+        {1000, CVstHost::MakeControlChange(0, 4, 40, 0)}, {-1, CVstHost::MakeControlChange(0, 5, 50, 0)}};
     const std::vector<float> in(1000, 0.0f);
     std::vector<float> outL, outR;
     ASSERT_TRUE(host.RenderStereo(in, in, outL, outR, 512, events));

@@ -103,6 +103,8 @@ TEST(ParameterTables, RowsAreDeclarableAndPowerRowsAreTheExpectedOnes)
         EXPECT_EQ(power, e.powerIndexes);
         // Only the preamp declares index 1; elsewhere it keeps the record's construction values.
         EXPECT_EQ(indexes.count(1) == 1, e.product == kProductPreAmp);
+        // Every other index up to N - 1 is declared.
+        EXPECT_EQ((int)indexes.size(), e.product == kProductPreAmp ? s.numParameters : s.numParameters - 1);
     }
 }
 

@@ -327,7 +327,7 @@ VstMidiEvent CVstHost::MakeControlChange(int channel, int controller, int value7
     event.type = kVstMidiType;
     event.byteSize = sizeof(VstMidiEvent);
     event.deltaFrames = delta;
-    event.midiData[0] = static_cast<char>(0xB0 | ((channel - 1) & 0x0F));
+    event.midiData[0] = static_cast<char>(0xB0 | (channel & 0x0F));
     event.midiData[1] = static_cast<char>(controller & 0x7F);
     event.midiData[2] = static_cast<char>(value7 & 0x7F);
     return event;

@@ -76,6 +76,7 @@ public:
     int FindParameter(const std::string& name);
 
     VstIntPtr SendEvents(const std::vector<VstMidiEvent>& events);
+    // channel 0..15 as on the wire (0 is MIDI channel 1).
     static VstMidiEvent MakeControlChange(int channel, int controller, int value7, int delta);
     bool Process(float** inputs, float** outputs, int frames);
 

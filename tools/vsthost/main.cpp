@@ -129,7 +129,7 @@ bool ParseControlChange(const std::string& text, CScheduledEvent& out)
         !ParseInteger(text.substr(at + 1), 0, (1ll << 40), position))
         return false;
     out.position = position;
-    out.event = CVstHost::MakeControlChange(1, static_cast<int>(controller), static_cast<int>(value), 0);
+    out.event = CVstHost::MakeControlChange(0, static_cast<int>(controller), static_cast<int>(value), 0);
     return true;
 }
 
