@@ -190,6 +190,15 @@ TEST_F(BindingTest, TimeInformationReachesTheEffectOnChangeOnly)
     }
 }
 
+TEST_F(BindingTest, WrapperFormatRequestSetsTheFormatCode)
+{
+    EXPECT_EQ(effect->GetWrapperFormat(), -1);
+    EXPECT_EQ(host.Dispatch(effVendorSpecific, VstFourCC('v', '2', 'a', '0'), 41), 0);
+    EXPECT_EQ(effect->GetWrapperFormat(), -1);
+    EXPECT_EQ(host.Dispatch(effVendorSpecific, VstFourCC('W', 'r', 'p', 'V'), kWrapperAAX), 0);
+    EXPECT_EQ(effect->GetWrapperFormat(), 61);
+}
+
 class BindingWithEditorTest : public BindingTest
 {
 protected:

@@ -36,6 +36,11 @@ const CProductCase PRODUCTS[] = {
     {"VX-PreAmp", "VXPA", 11, 10, "VU Calibration", "-18.00dB"},
 };
 
+void PrintTo(const CProductCase& p, std::ostream* os)
+{
+    *os << p.name;
+}
+
 std::string BundlePath(const char* name)
 {
     return std::string(VX_BUNDLE_DIR) + "/" + name + ".bundle";
