@@ -113,11 +113,7 @@ std::string _Hz2str(CBaseEffect*, float value)
 std::string _Q2str(CBaseEffect*, float value)
 {
     static const char* const kSlopes[] = {"Off", "6 dB", "12 dB", "24 dB", "48 dB"};
-    constexpr int kCount = sizeof(kSlopes) / sizeof(kSlopes[0]);
-    // Tested before the conversion to int: NaN and values beyond int would be undefined there.
-    if (!(value > -1.f && value < float(kCount)))
-        return std::string();
-    return kSlopes[static_cast<int>(value)];
+    return ListText(kSlopes, value);
 }
 
 std::string _knee2str(CBaseEffect*, float value)

@@ -7,6 +7,16 @@ class CBaseEffect;
 
 namespace Decorators {
 
+// Entry k of a list for the value truncated to k; the empty text outside the list. Tested before
+// the integer conversion, which NaN or a value beyond int would make undefined.
+template <int K>
+std::string ListText(const char* const (&texts)[K], float value)
+{
+    if (!(value > -1.f && value < float(K)))
+        return std::string();
+    return texts[static_cast<int>(value)];
+}
+
 std::string _onOff2str(CBaseEffect* effect, float value);
 std::string _dB2str(CBaseEffect* effect, float value);
 std::string _ratio2str(CBaseEffect* effect, float value);

@@ -4,45 +4,31 @@
 
 namespace Decorators {
 
-namespace {
-
-// Entry of the whole part of value (toward zero). The range test comes first because NaN and
-// values beyond int make the conversion undefined.
-template <int K>
-std::string BandText(const char* const (&texts)[K], float value)
-{
-    if (!(value > -1.f && value < float(K)))
-        return std::string();
-    return texts[static_cast<int>(value)];
-}
-
-}  // namespace
-
 std::string _pulseHiCutFreq2str(CBaseEffect*, float value)
 {
     static const char* const kTexts[] = {"3 kHz", "4 kHz", "5 kHz", "10 kHz", "20 kHz"};
-    return BandText(kTexts, value);
+    return ListText(kTexts, value);
 }
 
 std::string _pulseHiFreq2str(CBaseEffect*, float value)
 {
     static const char* const kTexts[] = {"3 kHz",  "4 kHz",  "5 kHz", "8 kHz",
                                          "10 kHz", "12 kHz", "16 kHz"};
-    return BandText(kTexts, value);
+    return ListText(kTexts, value);
 }
 
 std::string _pulseLoFreq2str(CBaseEffect*, float value)
 {
     static const char* const kTexts[] = {"20 Hz",  "30 Hz",  "60 Hz", "100 Hz",
                                          "200 Hz", "400 Hz", "800 Hz"};
-    return BandText(kTexts, value);
+    return ListText(kTexts, value);
 }
 
 std::string _HPF2str(CBaseEffect*, float value)
 {
     static const char* const kTexts[] = {"Off", "20 Hz", "30 Hz", "40 Hz",
                                          "60 Hz", "80 Hz", "120 Hz"};
-    return BandText(kTexts, value);
+    return ListText(kTexts, value);
 }
 
 }  // namespace Decorators
