@@ -1,11 +1,18 @@
 find_package(Threads REQUIRED)
 find_package(X11 REQUIRED)
 
-# libsndfile: only the host tool and the tests read and write WAV files.
-find_path(SNDFILE_INCLUDE_DIR sndfile.h REQUIRED)
-find_library(SNDFILE_LIBRARY sndfile REQUIRED)
-add_library(vx_sndfile INTERFACE)
-target_include_directories(vx_sndfile INTERFACE ${SNDFILE_INCLUDE_DIR})
-target_link_libraries(vx_sndfile INTERFACE ${SNDFILE_LIBRARY})
+# Debian ships these without CMake packages; found by header and library name.
+function(vx_find_library target header library)
+  find_path(${target}_INCLUDE_DIR ${header} REQUIRED)
+  find_library(${target}_LIBRARY ${library} REQUIRED)
+  add_library(${target} INTERFACE)
+  target_include_directories(${target} INTERFACE ${${target}_INCLUDE_DIR})
+  target_link_libraries(${target} INTERFACE ${${target}_LIBRARY})
+endfunction()
 
-set(VX_CORE_LIBS Threads::Threads X11::X11 ${CMAKE_DL_LIBS})
+vx_find_library(vx_fftw fftw.h fftw)            # FFTW 2, double precision
+vx_find_library(vx_sndfile sndfile.h sndfile)   # the host tool and tests only
+vx_find_library(vx_cairo cairo/cairo.h cairo)
+vx_find_library(vx_fontconfig fontconfig/fontconfig.h fontconfig)
+
+set(VX_CORE_LIBS vx_fftw Threads::Threads X11::X11 ${CMAKE_DL_LIBS})
