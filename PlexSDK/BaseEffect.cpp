@@ -11,14 +11,6 @@
 
 namespace {
 
-// NaN reads as 0 so that a bad value can never poison a reader or a smoother.
-inline float Clamp01(float x)
-{
-    if (!(x > 0.f))
-        return 0.f;
-    return x > 1.f ? 1.f : x;
-}
-
 constexpr int PARAMETER_TEXT_SIZE = 24;
 
 // Copies at most 23 characters into a zero-filled 24-byte field.
@@ -34,6 +26,8 @@ CBaseEffect::CBaseEffect(CVstWrapper* w) : wrapper(w), numParameters(CurrentProd
 {
     for (auto& entry : midiMap)
         entry = -1;
+    for (auto& conversion : unscaledCache)
+        conversion.store(NO_CONVERSION, std::memory_order_relaxed);
 }
 
 CBaseEffect::~CBaseEffect()
@@ -150,20 +144,34 @@ void CBaseEffect::Reset() {}
 
 void CBaseEffect::PreProcess(int)
 {
+    // The hooks first, so that the smoothing loop runs without a call.
+    bool changed = false;
     for (int i = 0; i < numParameters; ++i)
     {
-        modulation[i] = GetParameterModulation(i);
+        MODULATION* const source = GetParameterModulation(i);
+        // A modulation source may move at any time.
+        if (source || modulation[i])
+            changed = true;
+        modulation[i] = source;
+    }
+    for (int i = 0; i < numParameters; ++i)
+    {
         CParameterInfo& p = parameters[i];
         if (p.smoothingMs < 0.f)
         {
+            if (!(p.smoothed == 0.f))
+                changed = true;
             p.smoothed = 0.f;
             continue;
         }
         CParamSmoother& s = smoothers[i];
         const float value = p.value;
+        // A settled parameter (value unchanged, smoother on its target) would store what it holds.
+        if (value == s.convertedValue && s.current == s.target)
+            continue;
         if (!(value == s.convertedValue))
         {
-            s.target = Clamp01(UnscaledValueToScaled(i, value));
+            s.target = ClampScaled(UnscaledValueToScaled(i, value));
             s.convertedValue = value;
         }
         const float target = s.target;
@@ -172,8 +180,13 @@ void CBaseEffect::PreProcess(int)
             current = 0.f;
         const float next = fabsf(target - current) < 1e-5f ? target : s.a * target + s.b * current;
         s.current = next;
+        const float previous = p.smoothed;
+        if (std::memcmp(&previous, &next, sizeof next) != 0)
+            changed = true;
         p.smoothed = next;
     }
+    if (changed)
+        ++parameterGeneration;
 }
 
 void CBaseEffect::Process(float*, float*, int) {}
@@ -275,7 +288,10 @@ void CBaseEffect::SetParameterInfo(int index, int curve, const char* name, float
     p.decorator = decorator;
     p.smoothingMs = smoothingMs;
 
-    smoothers[index].convertedValue = std::numeric_limits<float>::quiet_NaN();  // curve may differ
+    // The curve may differ: nothing converted or read before stands.
+    ++parameterGeneration;
+    smoothers[index].convertedValue = std::numeric_limits<float>::quiet_NaN();
+    unscaledCache[index].store(NO_CONVERSION, std::memory_order_relaxed);
 
     CPrecalc& c = p.precalc;
     c.range = maximum - minimum;
@@ -304,23 +320,6 @@ bool CBaseEffect::GetParameterLock(int index) const
 CParameterInfo* CBaseEffect::GetParameterInfo(int index)
 {
     return IsValidIndex(index) ? &parameters[index] : nullptr;
-}
-
-float CBaseEffect::GetParameterScaled(int index, bool smoothed, bool withModulation)
-{
-    if (!IsValidIndex(index))
-        return 0.f;
-    float x = smoothed ? (float)parameters[index].smoothed : UnscaledValueToScaled(index, parameters[index].value);
-    if (withModulation)
-        x += GetParameterModulationValue(index);
-    return Clamp01(x);
-}
-
-float CBaseEffect::GetParameterUnscaled(int index, bool smoothed, bool withModulation)
-{
-    if (!IsValidIndex(index))
-        return 0.f;
-    return ScaledValueToUnscaled(index, GetParameterScaled(index, smoothed, withModulation));
 }
 
 void CBaseEffect::SetParameterScaled(int index, float x)
@@ -382,7 +381,7 @@ float CBaseEffect::ScaledValueToUnscaled(int index, float x) const
     case kCurveStepped:
     {
         // The integer conversion is only defined for x inside 0..1.
-        const float xc = Clamp01(x);
+        const float xc = ClampScaled(x);
         return (float)(int32_t)(p.minimum + (float)(int32_t)((c.range + 0.99f) * xc));
     }
     default:

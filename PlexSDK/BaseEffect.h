@@ -1,9 +1,13 @@
 // The parameter model and state of one effect instance.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "Products.h"
 #include "utilities/AccessLock.h"
@@ -62,6 +66,17 @@ struct MODULATION
 constexpr int MIDI_CONTROLLERS = 128;
 constexpr int PROGRAM_PATH_SIZE = 2048;
 
+// The version written into chunks, preset files and MIDI map files; readers do not examine it.
+constexpr int32_t STATE_VERSION = 1020;
+
+// An opaque byte block registered by a module or menu; saved with the state.
+struct CRawParameterBlock
+{
+    int32_t id = 0;
+    int32_t size = 0;                 // bytes
+    std::unique_ptr<uint8_t[]> data;  // size bytes, null when size is 0
+};
+
 class CBaseEffect
 {
 public:
@@ -112,9 +127,56 @@ public:
     CVstWrapper* GetWrapper() const { return wrapper; }
     int GetNumParameters() const { return numParameters; }
 
-    // Values.
-    float GetParameterScaled(int index, bool smoothed, bool withModulation);
-    float GetParameterUnscaled(int index, bool smoothed, bool withModulation);
+    // Values. Modules read every parameter once per sub-block, so the readers are inline.
+    float GetParameterScaled(int index, bool smoothed, bool withModulation)
+    {
+        if (!IsValidIndex(index))
+            return 0.f;
+        const CParameterInfo& p = parameters[index];
+        float x;
+        if (smoothed)
+            x = p.smoothed;
+        else if (p.curve == kCurveLinear)  // UnscaledValueToScaled's linear case, without the call
+            x = (p.value - p.minimum) * p.precalc.rangeR;
+        else
+            x = UnscaledValueToScaled(index, p.value);
+        if (withModulation && modulation[index])
+            x += GetParameterModulationValue(index);
+        return ClampScaled(x);
+    }
+    // Advances in PreProcess whenever a smoothed value or a modulation source may have changed,
+    // so a reader that saw the same generation reads the same smoothed values (audio thread).
+    uint64_t GetParameterGeneration() const { return parameterGeneration; }
+    float GetParameterUnscaled(int index, bool smoothed, bool withModulation)
+    {
+        if (!IsValidIndex(index))
+            return 0.f;
+        // A settled value is converted once: the last conversion is kept per parameter in one
+        // atomic word (scaled bits high, unscaled low), so a reader on another thread never mixes two.
+        const float x = GetParameterScaled(index, smoothed, withModulation);
+        uint32_t xBits;
+        std::memcpy(&xBits, &x, sizeof(xBits));
+        const uint64_t cached = unscaledCache[index].load(std::memory_order_relaxed);
+        if ((uint32_t)(cached >> 32) == xBits)
+        {
+            const uint32_t vBits = (uint32_t)cached;
+            float v;
+            std::memcpy(&v, &vBits, sizeof(v));
+            return v;
+        }
+        const float v = ScaledValueToUnscaled(index, x);
+        uint32_t vBits;
+        std::memcpy(&vBits, &v, sizeof(vBits));
+        unscaledCache[index].store(((uint64_t)xBits << 32) | vBits, std::memory_order_relaxed);
+        return v;
+    }
+    // 0..1; NaN reads as 0, so that a bad value can never poison a reader or a smoother.
+    static float ClampScaled(float x)
+    {
+        if (!(x > 0.f))
+            return 0.f;
+        return x > 1.f ? 1.f : x;
+    }
     void SetParameterScaled(int index, float x);
     void SetParameterUnscaled(int index, float v);
     void UpdateParameter(int index, float x);
@@ -125,6 +187,14 @@ public:
 
     std::string GetCurrentProgramName() const;
     const char* GetProgramPath() const { return programPath; }
+
+    // Raw parameter blocks; the operations use the first block with an id.
+    void AddRawParameterBlock(int id, int size);
+    void SetRawParameterBlock(int id, const void* data);
+    void* GetRawParameterBlock(int id);
+
+    void SaveMidiMap(const char* path);
+    void LoadMidiMap(const char* path);
 
     // Host notifications, skipped without a wrapper or host callback.
     void HostBeginEdit(int index);
@@ -144,12 +214,25 @@ public:
 
 protected:
     bool IsValidIndex(int index) const { return index >= 0 && index < numParameters; }
+    CRawParameterBlock* FindRawParameterBlock(int id, bool withData);
+    // The chunk in either form; the caller holds the lock. Size 0: too large to describe.
+    size_t ChunkSize(bool isPreset);
+    void WriteChunk(uint8_t* out, bool isPreset);
+    void ReadRawBlocks(const uint8_t* entries, size_t length);
+    void SetProgramPath(const char* path);
+    void ReportAllParameters();
+    void RequestHostDisplayUpdate();
 
     CVstWrapper* wrapper;
     const int numParameters;
     CParameterInfo parameters[MAX_PARAMETERS];
     CParamSmoother smoothers[MAX_PARAMETERS];
+    // The last scaled-to-unscaled conversion per parameter: scaled bits high, unscaled bits low.
+    // A scaled value is never NaN, so a NaN pattern marks "none".
+    static constexpr uint64_t NO_CONVERSION = ~(uint64_t)0;
+    std::atomic<uint64_t> unscaledCache[MAX_PARAMETERS];
     MODULATION* modulation[MAX_PARAMETERS] = {};
+    uint64_t parameterGeneration = 0;
     char* chunkBuffer = nullptr;
     char programPath[PROGRAM_PATH_SIZE] = {};
     CAccessLock lock;
@@ -158,6 +241,7 @@ protected:
     CRelaxed<int32_t> midiLearnTarget = -1;
     bool transportPlaying = false;
     CRelaxed<int32_t> wrapperFormat = -1;
+    std::vector<CRawParameterBlock> rawBlocks;
     CBaseEditor* editor = nullptr;
     float sampleRate = 0.f;
     int32_t blockSize = 0;

@@ -1,19 +1,27 @@
 #include "Plugin.h"
 
+#include <algorithm>
 #include <cstring>
-#include <xmmintrin.h>
 
 #include "Preferences.h"
+#include "Processing/Modules.h"
+#include "Processing/PreAmp.h"
+#include "Processing/ProcessingModule.h"
+#include "TesselDSP/Core/DenormalKiller.h"
 #include "VSTWrapper/VstWrapper.h"
 
 namespace {
 
-constexpr unsigned MXCSR_EXCEPTION_MASKS = 0x1F80;
-constexpr unsigned MXCSR_FLUSH_TO_ZERO = 0x8000;
-constexpr unsigned MXCSR_DENORMALS_ARE_ZERO = 0x40;
-constexpr unsigned MXCSR_UNDERFLOW_AND_DENORMAL_MASKS = 0x900;
+// The module id each slot holds.
+constexpr int SLOT_MODULE_ID[kNumSlots] = {MODULE_BUS_COMPRESSOR, MODULE_COMPRESSOR, MODULE_EXCITER,
+                                           MODULE_GATE,           MODULE_PULSE_EQ,   MODULE_STATE_EQ};
 
 }  // namespace
+
+bool racks_sort_predicate(CProcessingModule* a, CProcessingModule* b)
+{
+    return a->GetProcessingOrder() < b->GetProcessingOrder();
+}
 
 CBaseEffect* createBaseEffect(CVstWrapper* wrapper)
 {
@@ -23,12 +31,35 @@ CBaseEffect* createBaseEffect(CVstWrapper* wrapper)
 CPlugin::CPlugin(CVstWrapper* wrapper) : CBaseEffect(wrapper)
 {
     preferences = new CPreferences(this);
+    const CProductSetting& product = CurrentProduct();
+    if (product.moduleId == MODULE_PREAMP)
+        preAmp = new CPreAmp(this);
+    for (int s = 0; s < kNumSlots; ++s)
+    {
+        const bool own = SLOT_MODULE_ID[s] == product.moduleId;
+        slots[s] = own ? CreateModule(SLOT_MODULE_ID[s], this) : new CPlaceholderModule(this);
+        if (own)
+            chain.push_back(slots[s]);
+    }
     DeclareParameters();
 }
 
 CPlugin::~CPlugin()
 {
     delete preferences;
+    // Every slot once, then the preamp stage: newest first, so that the denormal guards unwind in
+    // order and the first one restores the control state this thread had before the effect.
+    for (int s = kNumSlots - 1; s >= 0; --s)
+        delete slots[s];
+    delete preAmp;
+}
+
+CProcessingModule* CPlugin::GetModule(int id) const
+{
+    for (int s = 0; s < kNumSlots; ++s)
+        if (SLOT_MODULE_ID[s] == id)
+            return slots[s];
+    return nullptr;
 }
 
 void CPlugin::DeclareParameters()
@@ -52,12 +83,18 @@ void CPlugin::SetSampleRate(float rate)
     sampleRate = rate;
     if (rate < MIN_PROCESSING_RATE)
         return;
+    if (preAmp)
+        preAmp->SetSampleRate(rate);
+    for (CProcessingModule* module : chain)
+        module->SetSampleRate(rate);
     CBaseEffect::SetSampleRate(rate);
 }
 
 void CPlugin::SetBlockSize(int n)
 {
     CBaseEffect::SetBlockSize(n);
+    for (CProcessingModule* module : chain)
+        module->SetBlockSize(n);
 }
 
 // The rack engine does not follow the host's tempo, position or transport.
@@ -66,37 +103,48 @@ void CPlugin::SetHostSamplePos(float) {}
 void CPlugin::OnTransportStart() {}
 void CPlugin::OnTransportStop() {}
 
-void CPlugin::Reset() {}
+void CPlugin::Reset()
+{
+    if (preAmp)
+        preAmp->Reset();
+    for (CProcessingModule* module : chain)
+        module->Reset();
+}
 
 void CPlugin::PreProcess(int n)
 {
     if (sampleRate < MIN_PROCESSING_RATE)
         return;
     CBaseEffect::PreProcess(n);
+    if (preAmp)
+        preAmp->PreProcess(n);
+    for (CProcessingModule* module : chain)
+        module->PreProcess(n);
 }
 
 void CPlugin::Process(float* left, float* right, int n)
 {
-    (void)left, (void)right, (void)n;
     if (sampleRate < MIN_PROCESSING_RATE)
         return;
+    // Off costs no write of the control register; only the switch's comparison is made, which
+    // flushing cannot change.
+    if (!(GetParameterScaled(0, false, true) > 0.5f))
+        return;
+    // Flush-to-zero and denormals-are-zero for this sub-block only; restored on return.
+    TesselDSP::CDenormalKiller denormals;
 
-    const unsigned saved = _mm_getcsr();
-    const unsigned masks = saved & MXCSR_EXCEPTION_MASKS;
-    _mm_setcsr((saved & ~MXCSR_EXCEPTION_MASKS) | masks | MXCSR_UNDERFLOW_AND_DENORMAL_MASKS |
-               MXCSR_FLUSH_TO_ZERO | MXCSR_DENORMALS_ARE_ZERO);
+    for (CProcessingModule* module : slots)
+        module->SetProcessingOrder(0);
+    if (chain.size() > 1)
+        std::sort(chain.begin(), chain.end(), racks_sort_predicate);
 
-    if (GetParameterScaled(0, false, true) > 0.5f)
-    {
-        // The module chain runs here; until modules exist the copied input passes.
-    }
-
-    unsigned restored = (_mm_getcsr() & ~MXCSR_EXCEPTION_MASKS) | masks;
-    if (!(saved & MXCSR_FLUSH_TO_ZERO))
-        restored &= ~MXCSR_FLUSH_TO_ZERO;
-    if (!(saved & MXCSR_DENORMALS_ARE_ZERO))
-        restored &= ~MXCSR_DENORMALS_ARE_ZERO;
-    _mm_setcsr(restored);
+    // Stage by stage over the sub-block: each stage sees every sample only after the stages
+    // before it, exactly as sample by sample, without a virtual call per sample.
+    if (preAmp)
+        for (int k = 0; k < n; ++k)
+            preAmp->ProcessSample(left[k], right[k]);
+    for (CProcessingModule* module : chain)
+        module->ProcessBlock(left, right, n);
 }
 
 void CPlugin::ResetRawParameterBlock(int id)

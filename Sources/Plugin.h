@@ -1,12 +1,29 @@
-// The product's effect: the parameter model plus the processing frame that every product shares.
+// The product's effect: the parameter model plus the processing frame that every product shares:
+// six module slots, the processing chain, and the preamp product's stage ahead of the chain.
 #pragma once
+
+#include <vector>
 
 #include "BaseEffect.h"
 
 class CPreferences;
+class CPreAmp;
+class CProcessingModule;
 
 // Lowest sample rate at which the effect processes; below it audio passes untouched.
 constexpr float MIN_PROCESSING_RATE = 40000.f;
+
+// Slots in construction order, each holding the module of one id.
+enum EModuleSlot
+{
+    kSlotBusCompressor,
+    kSlotCompressor,
+    kSlotExciter,
+    kSlotGate,
+    kSlotPulseEq,
+    kSlotStateEq,
+    kNumSlots
+};
 
 class CPlugin : public CBaseEffect
 {
@@ -15,6 +32,10 @@ public:
     ~CPlugin() override;
 
     CPreferences* GetPreferences() const { return preferences; }
+    CPreAmp* GetPreAmp() const { return preAmp; }
+    // The slot's module (real or placeholder) for module ids 0 to 5; null otherwise.
+    CProcessingModule* GetModule(int id) const;
+    int GetProcessingOrder(int) const { return 0; }
 
     void OnSetParameter(int index, float value) override;
     void SetSampleRate(float rate) override;
@@ -33,4 +54,9 @@ private:
     void DeclareParameters();
 
     CPreferences* preferences = nullptr;
+    CPreAmp* preAmp = nullptr;  // the preamp product only
+    std::vector<CProcessingModule*> chain;
+    CProcessingModule* slots[kNumSlots] = {};
 };
+
+bool racks_sort_predicate(CProcessingModule* a, CProcessingModule* b);

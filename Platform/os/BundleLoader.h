@@ -34,7 +34,8 @@ public:
     CBundle& operator=(const CBundle&) = delete;
 
     // RTLD_LOCAL keeps two bundles in one process from binding to each other's shared code.
-    bool Load(const std::string& path, std::string* error = nullptr)
+    // extraFlags: e.g. RTLD_NODELETE for a host that must not unload what a bundle brought in.
+    bool Load(const std::string& path, std::string* error = nullptr, int extraFlags = 0)
     {
         Unload();
         std::string binary = BundleBinaryPath(path);
@@ -42,7 +43,7 @@ public:
         if (binary.find('/') == std::string::npos)
             binary = "./" + binary;
         dlerror();
-        handle = dlopen(binary.c_str(), RTLD_NOW | RTLD_LOCAL);
+        handle = dlopen(binary.c_str(), RTLD_NOW | RTLD_LOCAL | extraFlags);
         if (!handle)
         {
             const char* text = dlerror();

@@ -6,6 +6,10 @@
 
 #include <cmath>
 #include <set>
+#include <thread>
+
+#include "Processing/ProcessingModule.h"
+#include "Processing/RackCompressor.h"
 
 #include "Plugin.h"
 #include "TempFolder.h"
@@ -81,6 +85,65 @@ TEST(PluginTest, ProcessLeavesTheFloatingPointControlStateAsItFoundIt)
             _mm_setcsr(original);
             EXPECT_EQ(after & ~0x3Fu, state) << std::hex << state;  // sticky status flags aside
         }
+    }
+}
+
+TEST(PluginTest, ModulesByIdAndTheChainOfEachProduct)
+{
+    CScopedSupportRoot root;
+    CScopedTestProduct scoped(kProductComp);
+    CPlugin plugin(nullptr);
+    EXPECT_NE(dynamic_cast<CRackCompressor*>(plugin.GetModule(1)), nullptr);
+    for (int id : {0, 2, 3, 4, 5})
+    {
+        ASSERT_NE(plugin.GetModule(id), nullptr);
+        EXPECT_NE(dynamic_cast<CPlaceholderModule*>(plugin.GetModule(id)), nullptr) << id;
+    }
+    EXPECT_EQ(plugin.GetModule(6), nullptr);
+    EXPECT_EQ(plugin.GetModule(7), nullptr);
+    EXPECT_EQ(plugin.GetModule(-1), nullptr);
+}
+
+TEST(PluginTest, BelowFortyKilohertzNoMeterMoves)
+{
+    CScopedSupportRoot root;
+    CScopedTestProduct scoped(kProductComp);
+    CPlugin plugin(nullptr);
+    plugin.SetSampleRate(32000.f);
+    plugin.Reset();
+    float left[16], right[16];
+    for (int block = 0; block < 100; ++block)
+    {
+        for (int i = 0; i < 16; ++i)
+            left[i] = right[i] = 0.5f * std::sin(0.2f * (block * 16 + i));
+        const float first = left[3];
+        plugin.PreProcess(16);
+        plugin.Process(left, right, 16);
+        ASSERT_EQ(left[3], first);
+    }
+    CProcessingModule* module = plugin.GetModule(1);
+    module->MeterDecay(10.f);
+    EXPECT_EQ(module->GetInMeterL(), 0.f);
+    EXPECT_FALSE(module->IsEnabled());
+}
+
+TEST(PluginTest, DestroyingTheEffectGivesTheThreadItsControlStateBack)
+{
+    CScopedSupportRoot root;
+    for (EProduct product : {kProductComp, kProductGate, kProductPreAmp})
+    {
+        unsigned before = 0, during = 0, after = 0;
+        std::thread([&] {
+            CScopedTestProduct scoped(product);
+            _mm_setcsr(0x1F80);  // no flush-to-zero, no denormals-are-zero
+            before = _mm_getcsr();
+            auto* plugin = new CPlugin(nullptr);
+            during = _mm_getcsr();
+            delete plugin;
+            after = _mm_getcsr();
+        }).join();
+        EXPECT_EQ(during & 0x8040u, 0x8040u);  // the modules' detectors set both
+        EXPECT_EQ(after & ~0x3Fu, before & ~0x3Fu) << product;
     }
 }
 

@@ -66,7 +66,9 @@ CVstHost::~CVstHost()
 bool CVstHost::Load(const std::string& bundlePath, std::string* error)
 {
     Close();
-    if (!bundle.Load(bundlePath, error))
+    // Libraries a bundle brings with it (the drawing stack's pixel library among them) keep
+    // start-up allocations that an unload would lose; this host never unloads them.
+    if (!bundle.Load(bundlePath, error, RTLD_NODELETE))
         return false;
     void* symbol = bundle.Symbol("TesselPluginMain", error);
     if (!symbol)

@@ -37,7 +37,7 @@ const char* const kUsage =
     "  --save-chunk FILE       write the effect's project chunk after rendering\n"
     "  --help                  show this text\n"
     "\n"
-    "After rendering, one line gives the RMS and peak levels (dBFS) of input and output.\n"
+    "After rendering, one line gives the RMS and peak levels (dBFS) of input and output and their change.\n"
     "Exit status: 0 on success, 1 when the effect or a file fails, 2 for a bad command line.\n";
 
 const char* const kCanDoStrings[] = {
@@ -414,8 +414,11 @@ int RunEffect(CVstHost& host, const COptions& options, const std::vector<float>&
         std::vector<float> outL, outR;
         if (!host.RenderStereo(inL, inR, outL, outR, options.block, options.events))
             return Fail(1, "the effect cannot process audio (no processReplacing)");
-        std::printf("channels 1-2: in RMS %.2f dBFS peak %.2f dBFS, out RMS %.2f dBFS peak %.2f dBFS\n",
-                    RmsDbfs(inL, inR), PeakDbfs(inL, inR), RmsDbfs(outL, outR), PeakDbfs(outL, outR));
+        const double inRms = RmsDbfs(inL, inR), inPeak = PeakDbfs(inL, inR);
+        const double outRms = RmsDbfs(outL, outR), outPeak = PeakDbfs(outL, outR);
+        std::printf("channels 1-2: in RMS %.2f dBFS peak %.2f dBFS, out RMS %.2f dBFS peak %.2f dBFS "
+                    "(change: RMS %+.2f dB, peak %+.2f dB)\n",
+                    inRms, inPeak, outRms, outPeak, outRms - inRms, outPeak - inPeak);
         const int rate = static_cast<int>(std::lround(options.rate));
         if (!options.output.empty() && !WriteStereoWav(options.output, outL, outR, rate, &error))
             return Fail(1, error);

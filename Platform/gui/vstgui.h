@@ -1,0 +1,22 @@
+// The GUI library: our VSTGUI 3.6 subset on cairo and X11.
+#pragma once
+
+#include "base/BaseObject.h"
+#include "base/GuiTypes.h"
+#include "controls/Buttons.h"
+#include "controls/Control.h"
+#include "controls/Knob.h"
+#include "controls/MovieBitmap.h"
+#include "controls/OptionMenu.h"
+#include "controls/ParamDisplay.h"
+#include "controls/Slider.h"
+#include "controls/Switches.h"
+#include "controls/TextEdit.h"
+#include "controls/VuMeter.h"
+#include "draw/Bitmap.h"
+#include "draw/DrawContext.h"
+#include "draw/FontDesc.h"
+#include "platform/PopupDriver.h"
+#include "view/Frame.h"
+#include "view/View.h"
+#include "view/ViewContainer.h"

@@ -1,0 +1,171 @@
+#include "PreAmp.h"
+
+#include <cmath>
+
+#include "BaseEffect.h"
+#include "ModuleClipper.h"
+
+namespace {
+
+enum EPreAmpParameter
+{
+    kMono = 2,
+    kPhase = 3,
+    kInputPad = 4,
+    kTubeDrive = 5,
+    kOutput = 6,
+    kClipper = 7,
+    kTubeBias = 8,
+    kFatMode = 9,
+};
+
+constexpr float STAGE_RATE = 44100.f;
+constexpr double VU_CORNER_HZ = 2.0;
+constexpr double VU_Q = 0.7071067811865476;
+// Re-aimed every sub-block, so the drive mix closes 1/16 of the remaining distance per sub-block.
+constexpr float DRIVE_FADE_STEP = 0.00390625f;
+constexpr float PHASE_FADE_STEP = 0.001953125f;  // 512 samples
+constexpr float BIAS_TARGET = -0.33333334f;
+
+// Make-up gain in dB for a drive amount, a fit to the tube stage's loss.
+float MakeUpDb(float x)
+{
+    return ((3.3605f * x + 0.5186f) * x + 0.0264f) * x + 0.0084f;
+}
+
+float DbToLinear(float dB)
+{
+    return dB <= -144.5f ? 0.f : expf(dB * 0.115129255f);
+}
+
+}  // namespace
+
+CPreAmp::CPreAmp(CBaseEffect* e)
+    : effect(e), mainStage(STAGE_RATE), fatStage(STAGE_RATE), inputVu(STAGE_RATE), outputVu(STAGE_RATE)
+{
+    ConfigureModuleClipper(clipper);
+    inputVu.Set(TesselDSP::kBiquadLowPass, VU_CORNER_HZ, VU_Q, 0.0);
+    outputVu.Set(TesselDSP::kBiquadLowPass, VU_CORNER_HZ, VU_Q, 0.0);
+}
+
+void CPreAmp::SetSampleRate(float fs)
+{
+    mainStage.SetSampleRate(fs);
+    fatStage.SetSampleRate(fs);
+    inputVu.SetSampleRate(static_cast<double>(fs));
+    outputVu.SetSampleRate(static_cast<double>(fs));
+}
+
+void CPreAmp::Reset()
+{
+    for (CVu& v : vu)
+    {
+        v.level = 0.f;
+        v.hold = 0.f;
+    }
+    mainStage.Reset();
+    fatStage.Reset();
+    inputPad.Reset();
+    outputGain.Reset();
+    phaseFade.JumpToTarget();
+}
+
+void CPreAmp::PreProcess(int)
+{
+    CBaseEffect& e = *effect;
+
+    mono = e.GetParameterUnscaled(kMono, false, true) > 0.5f;
+    clipperOn = e.GetParameterUnscaled(kClipper, false, true) > 0.5f;
+    driveOn = e.GetParameterScaled(kTubeDrive, false, true) > 0.f;
+
+    inputPad.SetGain(e.GetParameterUnscaled(kInputPad, true, true));
+    outputGain.SetGain(e.GetParameterUnscaled(kOutput, true, true));
+
+    driveFade.Aim(driveOn ? 1.f : 0.f, DRIVE_FADE_STEP);
+
+    const bool inverted = e.GetParameterUnscaled(kPhase, false, true) > 0.5f;
+    if (inverted != phaseInverted)
+    {
+        phaseFade.Aim(inverted ? 1.f : 0.f, PHASE_FADE_STEP);
+        phaseInverted = inverted;
+    }
+
+    biasOn = e.GetParameterUnscaled(kTubeBias, false, true) > 0.5f;
+    fatOn = e.GetParameterUnscaled(kFatMode, false, true) > 0.5f;
+
+    // The curves depend on the drive alone; recomputed only when its smoothed value moved.
+    const float s = e.GetParameterScaled(kTubeDrive, true, true);
+    if (!(s == drive.amount))
+    {
+        drive.amount = s;
+        const float b = powf(s, 1.5f) * 0.8f;
+        drive.gainDb = powf(b, 0.85f) * 27.f - 12.f;
+        drive.mainMakeUp = DbToLinear(MakeUpDb(s));
+        drive.fatMakeUp = DbToLinear(MakeUpDb(b));
+    }
+    const float biasTarget = biasOn ? BIAS_TARGET : 0.f;
+
+    mainStage.SetDriveGain(drive.gainDb);
+    mainStage.AimBias(biasTarget);
+    mainMakeUp = drive.mainMakeUp;
+
+    if (fatOn)
+    {
+        fatStage.SetDriveGain(drive.gainDb);
+        fatStage.AimBias(biasTarget);
+        fatMakeUp = drive.fatMakeUp;
+    }
+}
+
+void CPreAmp::ProcessSample(float& left, float& right)
+{
+    double levelL = std::fabs(static_cast<double>(left));
+    double levelR = std::fabs(static_cast<double>(right));
+    inputVu.ProcessStereo(levelL, levelR);
+    vu[kVuInLeft].level = static_cast<float>(levelL);
+    vu[kVuInRight].level = static_cast<float>(levelR);
+
+    float l = left, r = right;
+    inputPad.ProcessStereo(l, r);
+    if (mono)
+        l = r = (l + r) * 0.5f;
+
+    const float f = phaseFade.Advance();
+    const float pL = l + (-l - l) * f;
+    const float pR = r + (-r - r) * f;
+    l = pL;
+    r = pR;
+
+    mainStage.ProcessStereo(l, r);
+    l *= mainMakeUp;
+    r *= mainMakeUp;
+
+    if (fatOn)
+    {
+        l = -l;
+        r = -r;
+        fatStage.ProcessStereo(l, r);
+        l = -(l * fatMakeUp);
+        r = -(r * fatMakeUp);
+    }
+
+    const float d = driveFade.Advance();
+    l = pL + (l - pL) * d;
+    r = pR + (r - pR) * d;
+
+    outputGain.ProcessStereo(l, r);
+    if (clipperOn)
+    {
+        clipper.Process(l);
+        clipper.Process(r);
+    }
+
+    levelL = std::fabs(static_cast<double>(l));
+    levelR = std::fabs(static_cast<double>(r));
+    outputVu.ProcessStereo(levelL, levelR);
+    vu[kVuOutLeft].level = static_cast<float>(levelL);
+    vu[kVuOutRight].level = static_cast<float>(levelR);
+
+    left = l;
+    right = r;
+}

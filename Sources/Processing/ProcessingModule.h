@@ -1,0 +1,246 @@
+// Base of every rack module: the meters the audio thread fills and the editor decays, the
+// analysis ring for the signal views, and the operations the engine and the views call.
+#pragma once
+
+#include <cstdint>
+
+#include "Fade.h"
+#include "TesselDSP/Core/FilterResponse.h"
+#include "TesselDSP/Core/RmsDetector.h"
+#include "dsp/CircularBuffer.h"
+#include "utilities/Relaxed.h"
+
+class CBaseEffect;
+
+// Accumulator: running maximum since the last decay (audio thread). Display: what is shown
+// (written by the decay on the user-interface thread).
+struct CMeterCell
+{
+    explicit CMeterCell(float r) : rate(r) {}
+    CRelaxed<float> accumulator = 0.f;
+    CRelaxed<float> display = 0.f;
+    float rate;
+};
+
+struct CPeakCell : CMeterCell
+{
+    explicit CPeakCell(float r) : CMeterCell(r) {}
+    float holdTimer = 0.f;     // ms
+    float holdTime = 2000.f;   // ms
+};
+
+enum EMeterChannel
+{
+    kInLeft,
+    kInRight,
+    kOutLeft,
+    kOutRight,
+    kMeterChannels
+};
+
+constexpr int ANALYSIS_RING_SIZE = 8192;
+constexpr float METER_RMS_WINDOW_MS = 300.f;
+
+class CProcessingModule
+{
+public:
+    explicit CProcessingModule(CBaseEffect* owner);
+    virtual ~CProcessingModule();
+    CProcessingModule(const CProcessingModule&) = delete;
+    CProcessingModule& operator=(const CProcessingModule&) = delete;
+
+    virtual void SetBlockSize(int n);
+    virtual void SetSampleRate(float fs);
+    virtual void SetHostTempo(float tempo);
+    virtual void SetHostSamplePos(float position);
+    virtual void OnTransportStart();
+    virtual void OnTransportStop();
+    virtual void SetProcessingOrder(int order);
+    virtual int GetProcessingOrder();
+    virtual void Reset();
+    virtual void PreProcess(int n);
+    virtual void ProcessSample(float& left, float& right) = 0;
+    virtual void ProcessBlock(float* left, float* right, int n);
+    virtual float GetInMeterL();
+    virtual float GetInMeterR();
+    virtual float GetOutMeterL();
+    virtual float GetOutMeterR();
+    virtual float GetInRmsL();
+    virtual float GetInRmsR();
+    virtual float GetOutRmsL();
+    virtual float GetOutRmsR();
+    virtual float GetInPeakL();
+    virtual float GetInPeakR();
+    virtual float GetOutPeakL();
+    virtual float GetOutPeakR();
+    virtual float GetInOverloadL();
+    virtual float GetInOverloadR();
+    virtual float GetOutOverloadL();
+    virtual float GetOutOverloadR();
+    virtual float GetSidechainMeter();
+    virtual float GetVuMeter();
+    virtual bool IsEnabled() const;
+    virtual void ComputeFilterResponse(TesselDSP::CFilterResponseSpec& responseGrid, double* magnitudes);
+    virtual void ComputeDynamicResponse(float* input, float* output, int n);
+
+    void ResetMeters();
+    // Ballistics over the milliseconds since the previous call (user-interface thread).
+    void MeterDecay(float ms);
+
+    CCircularBuffer& GetAnalysisRing() { return analysis; }
+    CBaseEffect* GetOwner() const { return owner; }
+    float GetSampleRate() const { return sampleRate; }
+
+protected:
+    // A product module's reaction to its own Power, once per sub-block: a change of the smoothed
+    // switch starts a 256-sample fade against the dry signal. Answers whether it is on.
+    bool FollowPower(int powerIndex, CFade& fade);
+
+    // The per-sample metering steps that product modules perform.
+    void MeterInput(float left, float right) { MeterPair(kInLeft, left, right); }
+    void MeterOutput(float left, float right) { MeterPair(kOutLeft, left, right); }
+    void MeterSidechain(float left, float right)
+    {
+        Accumulate(sidechain, fabsf((left + right) * 0.5f));
+    }
+    void MeterVu(float v) { Accumulate(vu, v); }
+    void PushAnalysis(float left, float right) { analysis.PushSample((left + right) * 0.5f); }
+
+    // The same steps over n samples at once: the running maxima stay in registers and each shared
+    // cell is written once, with the same result as metering sample by sample.
+    void MeterInputBlock(const float* left, const float* right, int n) { MeterPairBlock(kInLeft, left, right, n); }
+    void MeterOutputBlock(const float* left, const float* right, int n) { MeterPairBlock(kOutLeft, left, right, n); }
+    void MeterSidechainBlock(const float* left, const float* right, int n)
+    {
+        float m = 0.f;
+        for (int k = 0; k < n; ++k)
+            m = Max(m, fabsf((left[k] + right[k]) * 0.5f));
+        Accumulate(sidechain, m);
+    }
+    // VU metering of the magnitudes of n values.
+    void MeterVuMagnitudeBlock(const float* values, int n)
+    {
+        float m = 0.f;
+        for (int k = 0; k < n; ++k)
+            m = Max(m, fabsf(values[k]));
+        Accumulate(vu, m);
+    }
+
+    // The pair metering of MeterInputBlock or MeterOutputBlock one pair at a time, the running
+    // maxima and mean squares held here (in registers over a loop); Finish stores them once.
+    class CPairMeterRun
+    {
+    public:
+        CPairMeterRun(CProcessingModule& module, int first)
+            : module(module), first(first), left(module.rmsDetectors[first].BeginRun()),
+              right(module.rmsDetectors[first + 1].BeginRun())
+        {
+        }
+        void Add(float l, float r)
+        {
+            peakL = Max(peakL, fabsf(l));
+            peakR = Max(peakR, fabsf(r));
+            const float ml = left.ProcessMagnitude(l);
+            const float mr = right.ProcessMagnitude(r);
+            largestL = ml > largestL ? ml : largestL;
+            largestR = mr > largestR ? mr : largestR;
+        }
+        void Finish()
+        {
+            module.rmsDetectors[first].EndRun(left);
+            module.rmsDetectors[first + 1].EndRun(right);
+            module.StoreChannel(first, peakL, largestL);
+            module.StoreChannel(first + 1, peakR, largestR);
+        }
+
+    private:
+        CProcessingModule& module;
+        const int first;
+        TesselDSP::CRmsDetector<float>::CRun left, right;
+        float peakL = 0.f, peakR = 0.f, largestL = 0.f, largestR = 0.f;
+    };
+
+    // The running maxima of MeterSidechainBlock and MeterVuMagnitudeBlock, kept by the caller.
+    void MeterSidechainPeak(float m) { Accumulate(sidechain, m); }
+    void MeterVuPeak(float m) { Accumulate(vu, m); }
+    static float Max(float a, float b) { return b > a ? b : a; }
+
+    CBaseEffect* owner;
+    int processingOrder = 0;
+    CMeterCell level[kMeterChannels] = {CMeterCell(-0.02f), CMeterCell(-0.02f), CMeterCell(-0.02f), CMeterCell(-0.02f)};
+    CMeterCell rms[kMeterChannels] = {CMeterCell(-0.02f), CMeterCell(-0.02f), CMeterCell(-0.02f), CMeterCell(-0.02f)};
+    CPeakCell peak[kMeterChannels] = {CPeakCell(-0.012f), CPeakCell(-0.012f), CPeakCell(-0.012f), CPeakCell(-0.012f)};
+    CMeterCell overload[kMeterChannels] = {CMeterCell(-0.00015f), CMeterCell(-0.00015f), CMeterCell(-0.00015f),
+                                           CMeterCell(-0.00015f)};
+    CMeterCell sidechain{-0.01f};
+    CMeterCell vu{-0.005f};
+    float sampleRate = 0.f;
+    CCircularBuffer analysis;
+    CRelaxed<bool> enabled = false;
+    // FollowPower's last reading and the parameter generation it was made at.
+    static constexpr uint64_t NO_GENERATION = ~(uint64_t)0;
+    uint64_t powerGeneration = NO_GENERATION;
+    int powerIndexRead = -1;
+    bool powerOn = false;
+    TesselDSP::CRmsDetector<float> rmsDetectors[kMeterChannels] = {
+        TesselDSP::CRmsDetector<float>(0.f), TesselDSP::CRmsDetector<float>(0.f),
+        TesselDSP::CRmsDetector<float>(0.f), TesselDSP::CRmsDetector<float>(0.f)};
+
+private:
+    static void Accumulate(CMeterCell& cell, float x)
+    {
+        if (x > cell.accumulator)
+            cell.accumulator = x;
+    }
+    void MeterChannel(int c, float x)
+    {
+        const float a = fabsf(x);
+        Accumulate(level[c], a);
+        Accumulate(rms[c], rmsDetectors[c].ProcessMeanSquare(a));
+        Accumulate(peak[c], a);
+        Accumulate(overload[c], a > 1.f ? 1.f : 0.f);
+    }
+    // Both channels in one loop, so that their mean-square chains overlap.
+    void MeterPairBlock(int first, const float* left, const float* right, int n)
+    {
+        CPairMeterRun run(*this, first);
+        for (int k = 0; k < n; ++k)
+            run.Add(left[k], right[k]);
+        run.Finish();
+    }
+    void StoreChannel(int c, float peakValue, float meanSquareMax)
+    {
+        Accumulate(level[c], peakValue);
+        Accumulate(rms[c], meanSquareMax);
+        Accumulate(peak[c], peakValue);
+        Accumulate(overload[c], peakValue > 1.f ? 1.f : 0.f);
+    }
+    void MeterPair(int first, float left, float right)
+    {
+        MeterChannel(first, left);
+        MeterChannel(first + 1, right);
+    }
+};
+
+// Runs a module's own ProcessSample over a sub-block without a virtual call per sample; the
+// result is the same as calling ProcessSample sample by sample.
+template <typename TModule>
+class CBlockModule : public CProcessingModule
+{
+public:
+    using CProcessingModule::CProcessingModule;
+    void ProcessBlock(float* left, float* right, int n) override
+    {
+        TModule* self = static_cast<TModule*>(this);
+        for (int k = 0; k < n; ++k)
+            self->TModule::ProcessSample(left[k], right[k]);
+    }
+};
+
+// Stands in a slot whose module the product does not run: silent meters, untouched samples.
+class CPlaceholderModule : public CProcessingModule
+{
+public:
+    using CProcessingModule::CProcessingModule;
+    void ProcessSample(float&, float&) override {}
+};

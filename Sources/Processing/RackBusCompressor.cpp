@@ -1,0 +1,222 @@
+#include "RackBusCompressor.h"
+
+#include <cmath>
+
+#include "BaseEffect.h"
+#include "ModuleClipper.h"
+
+namespace {
+
+enum EBusCompParameter
+{
+    kInput = 2,
+    kOutput = 3,
+    kThreshold = 4,
+    kAttack = 5,
+    kRelease = 6,
+    kRatio = 7,
+    kSidechainFreq = 8,
+    kSidechainSlope = 9,
+    kClipper = 10,
+    kPower = 11,
+};
+
+constexpr float MODULE_RATE = 44100.f;
+constexpr int ENTRIES = 7;
+
+// By the Ratio entry: the knee half-width in dB and the ratio.
+constexpr float KNEE_DB[ENTRIES] = {15.f, 10.f, 4.f, 2.f, 1.4f, 0.75f, 0.5f};
+constexpr float RATIOS[ENTRIES] = {1.5f, 2.f, 3.f, 4.f, 5.f, 8.f, 10.f};
+// By the Attack entry (the compressor gets it divided by the ratio) and the Release entry.
+constexpr float ATTACK_MS[ENTRIES] = {0.2f, 0.6f, 2.f, 5.f, 10.f, 30.f, 60.f};
+constexpr float RELEASE_MS[ENTRIES] = {100.f, 200.f, 400.f, 800.f, 1600.f, 2000.f, dsp::BUS_AUTO_RELEASE};
+
+// The reduction never goes deeper than an input at -3 dB would get, nor than 28 dB.
+constexpr float RANGE_PROBE_DB = -3.f;
+constexpr float RANGE_FLOOR_DB = -28.f;
+
+// The parameter table's defaults: Threshold 10 dB, Attack 30 ms, Release 0.1 s, Ratio 4:1.
+constexpr float DEFAULT_THRESHOLD = 10.f;
+constexpr int DEFAULT_ATTACK = 6;
+constexpr int DEFAULT_RELEASE = 0;
+constexpr int DEFAULT_RATIO = 3;
+
+// A stepped parameter's table entry; the parameter model keeps it within 0..6 already.
+int Entry(float value)
+{
+    const int i = static_cast<int>(value);
+    return i < 0 ? 0 : (i >= ENTRIES ? ENTRIES - 1 : i);
+}
+
+// Lower ratios get a lower threshold, so that the knob's range suits every ratio.
+float ThresholdOffset(float ratio)
+{
+    return ratio < 2.67f ? 5.96f * ratio - 41.f : 0.66f * ratio - 26.75f;
+}
+
+}  // namespace
+
+CRackBusCompressor::CRackBusCompressor(CBaseEffect* o)
+    : CRackModule(o), sidechainFilter(8, MODULE_RATE), compressor(MODULE_RATE)
+{
+    // So that the curve drawn before the first sub-block is the default one.
+    ApplySettings(DEFAULT_THRESHOLD, DEFAULT_RATIO, DEFAULT_ATTACK, DEFAULT_RELEASE);
+    sidechainFilter.Set(1, 20.f, 1);
+    applied.filterFrequency = 20.f;
+    applied.filterOrder = 1;
+}
+
+void CRackBusCompressor::SetSampleRate(float fs)
+{
+    CProcessingModule::SetSampleRate(fs);
+    compressor.SetSampleRate(fs);
+    sidechainFilter.SetSampleRate(fs);
+}
+
+void CRackBusCompressor::Reset()
+{
+    CProcessingModule::Reset();
+    compressor.Reset();
+    sidechainFilter.Reset();
+    JumpToTargets();
+}
+
+void CRackBusCompressor::ApplySettings(float threshold, int ratioEntry, int attackEntry, int releaseEntry)
+{
+    const float ratio = RATIOS[ratioEntry];
+    // The curve and its floor depend on these two values alone; unchanged, they stand.
+    if (threshold != applied.threshold || ratioEntry != applied.ratioEntry)
+    {
+        compressor.SetThreshold(threshold * 0.93f + ThresholdOffset(ratio));
+        compressor.SetRatio(ratio);
+        compressor.SetKnee(KNEE_DB[ratioEntry]);
+        const float g = compressor.ComputeGainReduction(RANGE_PROBE_DB);
+        compressor.SetRange(g > RANGE_FLOOR_DB ? g : RANGE_FLOOR_DB);
+        applied.threshold = threshold;
+        applied.ratioEntry = ratioEntry;
+    }
+    // The followers keep their coefficients for an unchanged time.
+    compressor.SetAttack(ATTACK_MS[attackEntry] / ratio);
+    compressor.SetRelease(RELEASE_MS[releaseEntry]);
+}
+
+void CRackBusCompressor::PreProcess(int)
+{
+    if (!FollowPower(kPower, fade))
+        return;
+    CBaseEffect& e = *owner;
+
+    clipperOn = e.GetParameterScaled(kClipper, true, true) > 0.5f;
+    SetGains(kInput, kOutput);
+
+    const float threshold = e.GetParameterUnscaled(kThreshold, true, true);
+    const int ratioEntry = Entry(e.GetParameterUnscaled(kRatio, true, true));
+    const int releaseEntry = Entry(e.GetParameterUnscaled(kRelease, true, true));
+    const int attackEntry = Entry(e.GetParameterUnscaled(kAttack, true, true));
+    ApplySettings(threshold, ratioEntry, attackEntry, releaseEntry);
+
+    const float frequency = e.GetParameterUnscaled(kSidechainFreq, true, true);
+    const int slope = static_cast<int>(e.GetParameterUnscaled(kSidechainSlope, true, true));
+    sidechainFilterOn = slope > 0;
+    if (sidechainFilterOn)
+    {
+        // The sections skip an unchanged design too, but only after the filter has walked them.
+        const int order = SlopeOrder(slope);
+        if (frequency != applied.filterFrequency || order != applied.filterOrder)
+        {
+            sidechainFilter.Set(1, frequency, order);
+            applied.filterFrequency = frequency;
+            applied.filterOrder = order;
+        }
+    }
+}
+
+void CRackBusCompressor::ProcessSample(float& left, float& right)
+{
+    const float f = fade.Advance();
+    if (f == 0.f)
+        return;
+    const float dryL = left, dryR = right;
+
+    float l = left, r = right;
+    inputGain.ProcessStereo(l, r);
+    MeterInput(l, r);
+
+    float scL = l, scR = r;
+    if (sidechainFilterOn)
+        sidechainFilter.ProcessStereo(scL, scR);
+    MeterSidechain(scL, scR);
+
+    const float gr = compressor.ProcessStereo(l, r, scL, scR);
+    PushAnalysis(l, r);
+    outputGain.ProcessStereo(l, r);
+    if (clipperOn)
+    {
+        clipper.Process(l);
+        clipper.Process(r);
+    }
+    MeterOutput(l, r);
+    MeterVu(fabsf(gr));
+
+    left = dryL + (l - dryL) * f;
+    right = dryR + (r - dryR) * f;
+}
+
+void CRackBusCompressor::ProcessBlock(float* left, float* right, int n)
+{
+    ProcessInChunks(*this, left, right, n);
+}
+
+void CRackBusCompressor::ProcessChunk(float* left, float* right, int n)
+{
+    float fades[MAX_CHUNK];
+    const int active = AdvanceFade(fades, n);
+
+    // Stage by stage over the chunk, so that the work of neighbouring samples overlaps; the
+    // input meters share the followers' loop, so that their recursions overlap too.
+    float gainedL[MAX_CHUNK], gainedR[MAX_CHUNK];
+    float scL[MAX_CHUNK] = {}, scR[MAX_CHUNK] = {};  // filled up to active; zeroed to quiet a warning
+    for (int k = 0; k < active; ++k)
+    {
+        float l = left[k], r = right[k];
+        inputGain.ProcessStereo(l, r);
+        gainedL[k] = scL[k] = l;
+        gainedR[k] = scR[k] = r;
+    }
+    if (sidechainFilterOn)
+        sidechainFilter.ProcessBlock(scL, scR, active);
+    MeterSidechainBlock(scL, scR, active);
+
+    float reductions[MAX_CHUNK];
+    compressor.ComputeTargets(scL, scR, reductions, active);
+    for (int k = 0; k < active; ++k)
+    {
+        MeterInput(gainedL[k], gainedR[k]);
+        reductions[k] = compressor.Follow(reductions[k]);
+    }
+    MeterVuMagnitudeBlock(reductions, active);
+
+    float gains[MAX_CHUNK];
+    dsp::CBusCompressor::GainsOf(reductions, gains, active);
+    float compressedL[MAX_CHUNK], compressedR[MAX_CHUNK], outL[MAX_CHUNK], outR[MAX_CHUNK];
+    for (int k = 0; k < active; ++k)
+    {
+        outL[k] = compressedL[k] = gainedL[k] * gains[k];
+        outR[k] = compressedR[k] = gainedR[k] * gains[k];
+    }
+    OutputStages(outL, outR, active);
+    // The ring takes the compressed pair, before the output stages; it shares the loop of the
+    // output meters for the same reason as above.
+    for (int k = 0; k < active; ++k)
+    {
+        PushAnalysis(compressedL[k], compressedR[k]);
+        MeterOutput(outL[k], outR[k]);
+    }
+    MixWithDry(left, right, outL, outR, fades, active);
+}
+
+void CRackBusCompressor::ComputeDynamicResponse(float* input, float* output, int n)
+{
+    for (int i = 0; i < n; ++i)
+        output[i] = compressor.GetTransferFunction(input[i]);
+}

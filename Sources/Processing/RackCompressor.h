@@ -1,0 +1,35 @@
+// The compressor module: input gain, side-chain high-pass, compressor-limiter, parallel "Direct"
+// path, output gain, soft clipper, and a fade against the dry signal on its own Power.
+#pragma once
+
+#include "RackModule.h"
+#include "TesselDSP/EQ/VariableSlopeFilter.h"
+#include "dsp/CompressorLimiter.h"
+
+class CRackCompressor final : public CRackModule
+{
+public:
+    explicit CRackCompressor(CBaseEffect* owner);
+
+    void SetSampleRate(float fs) override;
+    void Reset() override;
+    void PreProcess(int n) override;
+    void ProcessSample(float& left, float& right) override;
+    // The same results as ProcessSample on each sample in turn, computed stage by stage so that
+    // the work of neighbouring samples overlaps.
+    void ProcessBlock(float* left, float* right, int n) override;
+    void ComputeDynamicResponse(float* input, float* output, int n) override;
+
+    const dsp::CCompressorLimiter& GetCompressor() const { return compressor; }
+
+private:
+    friend class CRackModule;
+    void ProcessChunk(float* left, float* right, int n);
+
+    TesselDSP::CVariableSlopeFilter<float> sidechainFilter;
+    dsp::CCompressorLimiter compressor;
+    float direct = 0.f;
+    bool sidechainFilterOn = false;
+    // The parameter generation the settings below the gains were last read at.
+    uint64_t settingsGeneration = NO_GENERATION;
+};

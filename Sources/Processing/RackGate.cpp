@@ -1,0 +1,214 @@
+#include "RackGate.h"
+
+#include <cmath>
+
+#include "BaseEffect.h"
+#include "ModuleClipper.h"
+
+namespace {
+
+enum EGateParameter
+{
+    kInput = 2,
+    kOutput = 3,
+    kThreshold = 4,
+    kHold = 5,
+    kRelease = 6,
+    kRange = 7,
+    kFastAttack = 8,
+    kMode = 9,
+    kHighPassFreq = 10,
+    kHighPassSlope = 11,
+    kLowPassFreq = 12,
+    kLowPassSlope = 13,
+    kListen = 14,
+    kClipper = 15,
+    kPower = 16,
+};
+
+constexpr float MODULE_RATE = 44100.f;
+
+// The control's -30..10 dB becomes -76..-8 dB, its 0..40 dB range 0..47.44 dB.
+constexpr float THRESHOLD_SCALE = 1.7f;
+constexpr float THRESHOLD_OFFSET_DB = -25.f;
+constexpr float RANGE_SCALE = 1.186f;
+// In expander mode the range stops where threshold - range reaches -75 dB.
+constexpr float EXPANDER_FLOOR_DB = 75.f;
+constexpr float HYSTERESIS_DB = 2.f;
+constexpr float FAST_ATTACK_MS = 0.1f;
+constexpr float SLOW_ATTACK_MS = 1.5f;
+
+// "SC HPF" and "SC LPF" reach 22 kHz, above half of the rates from 40 to 44 kHz, where a filter
+// designed on tan(pi f / fs) turns unstable and sends NaN on: cutoffs stop at 0.45 of the rate.
+constexpr float MAX_CUTOFF_SHARE = 0.45f;
+
+float SideChainCutoff(float frequency, float rate)
+{
+    const float highest = MAX_CUTOFF_SHARE * rate;
+    return frequency < highest ? frequency : highest;
+}
+
+}  // namespace
+
+CRackGate::CRackGate(CBaseEffect* o)
+    : CRackModule(o), highPass(8, MODULE_RATE), lowPass(8, MODULE_RATE), gate(MODULE_RATE)
+{
+    // The parameter table's defaults (Threshold 0, Hold 0, Release 624 ms, Range 40, Gate), so
+    // that a curve drawn before the first sub-block is meaningful.
+    gate.SetThreshold(THRESHOLD_OFFSET_DB);
+    gate.SetHold(0.f);
+    gate.SetRelease(624.f);
+    gate.SetRange(40.f * RANGE_SCALE);
+    gate.SetGate(true);
+    gate.SetAttack(SLOW_ATTACK_MS);
+    gate.SetHysteresis(HYSTERESIS_DB);
+}
+
+void CRackGate::SetSampleRate(float fs)
+{
+    CProcessingModule::SetSampleRate(fs);
+    gate.SetSampleRate(fs);
+    highPass.SetSampleRate(fs);
+    lowPass.SetSampleRate(fs);
+}
+
+void CRackGate::Reset()
+{
+    CProcessingModule::Reset();
+    gate.Reset();
+    highPass.Reset();
+    lowPass.Reset();
+    JumpToTargets();
+}
+
+void CRackGate::PreProcess(int)
+{
+    if (!FollowPower(kPower, fade))
+        return;
+    CBaseEffect& e = *owner;
+
+    clipperOn = e.GetParameterUnscaled(kClipper, true, true) > 0.5f;
+    SetGains(kInput, kOutput);
+
+    const float threshold = e.GetParameterUnscaled(kThreshold, true, true);
+    const float hold = e.GetParameterUnscaled(kHold, true, true);
+    const float release = e.GetParameterUnscaled(kRelease, true, true);
+    const float range = e.GetParameterUnscaled(kRange, true, true);
+    const float fastAttack = e.GetParameterUnscaled(kFastAttack, true, true);
+    const float mode = e.GetParameterUnscaled(kMode, true, true);
+
+    const bool expander = mode > 0.5f;
+    const float t = threshold * THRESHOLD_SCALE + THRESHOLD_OFFSET_DB;
+    float r = range * RANGE_SCALE;
+    if (expander)
+        r = fminf(r, EXPANDER_FLOOR_DB + t);
+    r = fmaxf(r, 0.f);
+
+    gate.SetThreshold(t);
+    gate.SetHold(hold);
+    gate.SetRelease(release);
+    gate.SetRange(r);
+    gate.SetGate(!expander);
+    gate.SetAttack(fastAttack > 0.5f ? FAST_ATTACK_MS : SLOW_ATTACK_MS);
+    gate.SetHysteresis(HYSTERESIS_DB);
+
+    listenOn = e.GetParameterUnscaled(kListen, true, true) > 0.5f;
+
+    const float highFrequency = e.GetParameterUnscaled(kHighPassFreq, true, true);
+    const int highSlope = (int)e.GetParameterUnscaled(kHighPassSlope, true, true);
+    highPassOn = highSlope > 0;
+    if (highPassOn)
+        highPass.Set(1, SideChainCutoff(highFrequency, highPass.GetSampleRate()), SlopeOrder(highSlope));
+
+    const float lowFrequency = e.GetParameterUnscaled(kLowPassFreq, true, true);
+    const int lowSlope = (int)e.GetParameterUnscaled(kLowPassSlope, true, true);
+    lowPassOn = lowSlope > 0;
+    if (lowPassOn)
+        lowPass.Set(0, SideChainCutoff(lowFrequency, lowPass.GetSampleRate()), SlopeOrder(lowSlope));
+}
+
+void CRackGate::ProcessSample(float& left, float& right)
+{
+    const float f = fade.Advance();
+    if (f == 0.f)
+        return;
+    const float dryL = left, dryR = right;
+
+    float l = left, r = right;
+    inputGain.ProcessStereo(l, r);
+    MeterInput(l, r);
+
+    float scL = l, scR = r;
+    if (highPassOn)
+        highPass.ProcessStereo(scL, scR);
+    if (lowPassOn)
+        lowPass.ProcessStereo(scL, scR);
+    MeterSidechain(scL, scR);
+
+    const float g = gate.ProcessStereo(l, r, scL, scR);
+    PushAnalysis(l, r);
+    outputGain.ProcessStereo(l, r);
+    if (clipperOn)
+    {
+        clipper.Process(l);
+        clipper.Process(r);
+    }
+    MeterOutput(l, r);
+    MeterVu(fabsf(g));
+    // The listened side chain skips the output gain and clipper; the meters show the gated signal.
+    if (listenOn)
+    {
+        l = scL;
+        r = scR;
+    }
+
+    left = dryL + (l - dryL) * f;
+    right = dryR + (r - dryR) * f;
+}
+
+void CRackGate::ProcessBlock(float* left, float* right, int n)
+{
+    ProcessInChunks(*this, left, right, n);
+}
+
+void CRackGate::ProcessChunk(float* left, float* right, int n)
+{
+    float fades[MAX_CHUNK];
+    const int active = AdvanceFade(fades, n);
+
+    float l[MAX_CHUNK], r[MAX_CHUNK], scL[MAX_CHUNK], scR[MAX_CHUNK], changes[MAX_CHUNK];
+    for (int k = 0; k < active; ++k)
+    {
+        float x = left[k], y = right[k];
+        inputGain.ProcessStereo(x, y);
+        l[k] = scL[k] = x;
+        r[k] = scR[k] = y;
+    }
+    MeterInputBlock(l, r, active);
+    if (highPassOn)
+        highPass.ProcessBlock(scL, scR, active);
+    if (lowPassOn)
+        lowPass.ProcessBlock(scL, scR, active);
+    MeterSidechainBlock(scL, scR, active);
+    for (int k = 0; k < active; ++k)
+        changes[k] = gate.ComputeGainChange(scL[k], scR[k]);
+    for (int k = 0; k < active; ++k)
+    {
+        const float g = TesselDSP::DbToGain(changes[k]);
+        l[k] *= g;
+        r[k] *= g;
+    }
+    for (int k = 0; k < active; ++k)
+        PushAnalysis(l[k], r[k]);
+    OutputStages(l, r, active);
+    MeterOutputBlock(l, r, active);
+    MeterVuMagnitudeBlock(changes, active);
+    // The listened side chain skips the output gain and clipper; the meters show the gated signal.
+    MixWithDry(left, right, listenOn ? scL : l, listenOn ? scR : r, fades, active);
+}
+
+void CRackGate::ComputeDynamicResponse(float* input, float* output, int n)
+{
+    for (int i = 0; i < n; ++i)
+        output[i] = gate.GetTransferFunction(input[i]);
+}

@@ -1,0 +1,36 @@
+// The gate module: input gain, a side chain through a high-pass and a low-pass of selectable
+// slope, the gate-expander, output gain, soft clipper, a side-chain listen switch, and a fade
+// against the dry signal on its own Power.
+#pragma once
+
+#include "RackModule.h"
+#include "TesselDSP/EQ/VariableSlopeFilter.h"
+#include "dsp/GateExpander.h"
+
+class CRackGate final : public CRackModule
+{
+public:
+    explicit CRackGate(CBaseEffect* owner);
+
+    void SetSampleRate(float fs) override;
+    void Reset() override;
+    void PreProcess(int n) override;
+    void ProcessSample(float& left, float& right) override;
+    // The same results as ProcessSample on each sample in turn, computed stage by stage so that
+    // the work of neighbouring samples overlaps.
+    void ProcessBlock(float* left, float* right, int n) override;
+    void ComputeDynamicResponse(float* input, float* output, int n) override;
+
+    const dsp::CGateExpander& GetGateExpander() const { return gate; }
+
+private:
+    friend class CRackModule;
+    void ProcessChunk(float* left, float* right, int n);
+
+    TesselDSP::CVariableSlopeFilter<float> highPass;
+    TesselDSP::CVariableSlopeFilter<float> lowPass;
+    dsp::CGateExpander gate;
+    bool highPassOn = false;
+    bool lowPassOn = false;
+    bool listenOn = false;
+};

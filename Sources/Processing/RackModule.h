@@ -1,0 +1,86 @@
+// What every product module of the rack shares around its own processor: input and output gain
+// ramps, the output clipper, the fade against the dry signal on its own Power, and the
+// sub-block frame that keeps processing a sub-block stage by stage equal to sample by sample.
+#pragma once
+
+#include "Fade.h"
+#include "ProcessingModule.h"
+#include "TesselDSP/Core/Gain.h"
+#include "TesselDSP/Dynamics/VariableSoftnessClipper.h"
+
+class CRackModule : public CProcessingModule
+{
+public:
+    static constexpr int MAX_CHUNK = 16;  // one sub-block
+
+    float GetFadeValue() const { return fade.value; }
+    bool IsClipperOn() const { return clipperOn; }
+
+protected:
+    explicit CRackModule(CBaseEffect* owner);
+
+    // Once per sub-block: the gains from their parameters (dB).
+    void SetGains(int inputIndex, int outputIndex);
+    // The gain ramps and the fade end at their targets at once.
+    void JumpToTargets();
+
+    // Splits a block into sub-block chunks for ProcessChunk.
+    template <typename TModule>
+    void ProcessInChunks(TModule& module, float* left, float* right, int n)
+    {
+        for (int start = 0; start < n; start += MAX_CHUNK)
+            module.ProcessChunk(left + start, right + start, n - start < MAX_CHUNK ? n - start : MAX_CHUNK);
+    }
+
+    // Advances the fade over n samples into fades and answers how many samples are processed. A
+    // fade reaches 0 only on arriving there, so those samples always lead the chunk and the rest
+    // stay untouched, exactly as sample by sample.
+    int AdvanceFade(float* fades, int n)
+    {
+        int active = 0;
+        for (; active < n; ++active)
+        {
+            fades[active] = fade.Advance();
+            if (fades[active] == 0.f)
+                break;
+        }
+        return active;
+    }
+
+    // Output gain, then the clipper when on, over n samples.
+    void OutputStages(float* left, float* right, int n)
+    {
+        for (int k = 0; k < n; ++k)
+            outputGain.ProcessStereo(left[k], right[k]);
+        if (clipperOn)
+            for (int k = 0; k < n; ++k)
+            {
+                clipper.Process(left[k]);
+                clipper.Process(right[k]);
+            }
+    }
+
+    // out = dry + (wet - dry) * fade, in place over the dry samples.
+    static void MixWithDry(float* left, float* right, const float* wetL, const float* wetR, const float* fades, int n)
+    {
+        for (int k = 0; k < n; ++k)
+        {
+            const float dryL = left[k], dryR = right[k];
+            left[k] = dryL + (wetL[k] - dryL) * fades[k];
+            right[k] = dryR + (wetR[k] - dryR) * fades[k];
+        }
+    }
+
+    TesselDSP::CGain<float, 16> inputGain;
+    TesselDSP::CGain<float, 16> outputGain;
+    TesselDSP::CVariableSoftnessClipper<float> clipper;
+    CFade fade;
+    bool clipperOn = false;
+
+private:
+    // SetGains' last readings (dB) and the parameter generation they were made at.
+    uint64_t gainGeneration = NO_GENERATION;
+    int gainIndices[2] = {-1, -1};
+    float inputDb = 0.f;
+    float outputDb = 0.f;
+};

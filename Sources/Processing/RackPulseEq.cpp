@@ -1,0 +1,173 @@
+#include "RackPulseEq.h"
+
+#include <cmath>
+
+#include "BaseEffect.h"
+
+namespace {
+
+enum EPulseEqParameter
+{
+    kInput = 2,
+    kOutput = 3,
+    kHfCut = 4,
+    kHfCutFreq = 5,
+    kHfBoost = 6,
+    kHfFreq = 7,
+    kHfBandwidth = 8,
+    kLfCut = 9,
+    kLfFreq = 10,
+    kLfBoost = 11,
+    kClipper = 12,
+    kHighPass = 13,
+    kPower = 14,
+};
+
+constexpr float MODULE_RATE = 44100.f;
+constexpr int HIGH_PASS_ORDER = 2;
+constexpr int HIGH_PASS_TYPE = 1;
+
+// Indexed by the stepped frequency parameters.
+const float HIGH_BOOST_FREQUENCIES[] = {3000.f, 4000.f, 5000.f, 8000.f, 10000.f, 12000.f, 16000.f};
+const float HIGH_CUT_FREQUENCIES[] = {3000.f, 4000.f, 5000.f, 10000.f, 20000.f};
+const float LOW_FREQUENCIES[] = {20.f, 30.f, 60.f, 100.f, 200.f, 400.f, 800.f};
+// Step 0 switches the high-pass off; its frequency is still set.
+const float HIGH_PASS_FREQUENCIES[] = {20.f, 20.f, 30.f, 40.f, 60.f, 80.f, 120.f};
+
+// The parameter model already yields a step inside the table; this only keeps a stray value from
+// reading outside it.
+template <size_t N>
+float Band(const float (&table)[N], float step)
+{
+    int i = static_cast<int>(step);
+    if (i < 0)
+        i = 0;
+    if (i >= static_cast<int>(N))
+        i = static_cast<int>(N) - 1;
+    return table[i];
+}
+
+}  // namespace
+
+CRackPulseEq::CRackPulseEq(CBaseEffect* o)
+    : CRackModule(o), highPass(HIGH_PASS_ORDER, MODULE_RATE), highPassSection(MODULE_RATE), equaliser(MODULE_RATE)
+{
+    static_assert(HIGH_PASS_ORDER == 2, "the high-pass runs as a single second-order section");
+    highPass.Set(HIGH_PASS_TYPE, HIGH_PASS_FREQUENCIES[0], HIGH_PASS_ORDER);
+    // The Butterworth pole Q exactly as the variable-slope filter computes it for its section.
+    const int order = highPass.GetOrder();
+    highPassQ = -0.5f / cosf(static_cast<float>(order + 1) / static_cast<float>(2 * order) * 3.14159274f);
+    highPassSection.Set(HIGH_PASS_TYPE, HIGH_PASS_FREQUENCIES[0], highPassQ, 0.f);
+}
+
+void CRackPulseEq::SetSampleRate(float fs)
+{
+    CProcessingModule::SetSampleRate(fs);
+    settingsGeneration = NO_GENERATION;
+    equaliser.SetSampleRate(fs);
+    highPass.SetSampleRate(fs);
+    highPassSection.SetSampleRate(fs);
+}
+
+void CRackPulseEq::Reset()
+{
+    CProcessingModule::Reset();
+    settingsGeneration = NO_GENERATION;
+    equaliser.Reset();
+    highPass.Reset();
+    highPassSection.Reset();
+    JumpToTargets();
+}
+
+void CRackPulseEq::PreProcess(int)
+{
+    if (!FollowPower(kPower, fade))
+        return;
+    CBaseEffect& e = *owner;
+
+    SetGains(kInput, kOutput);
+    // The settings below depend on the parameters alone: unmoved parameters would set what the
+    // switches and filters already hold.
+    const uint64_t generation = e.GetParameterGeneration();
+    if (generation == settingsGeneration)
+        return;
+    settingsGeneration = generation;
+
+    // The smoothed switch counts as on only once it has arrived at 1.
+    clipperOn = static_cast<int>(e.GetParameterScaled(kClipper, true, true)) > 0.5f;
+
+    equaliser.SetHfBoost(Band(HIGH_BOOST_FREQUENCIES, e.GetParameterUnscaled(kHfFreq, true, true)),
+                         e.GetParameterScaled(kHfBoost, true, true), e.GetParameterScaled(kHfBandwidth, true, true));
+    equaliser.SetHfAtten(Band(HIGH_CUT_FREQUENCIES, e.GetParameterUnscaled(kHfCutFreq, true, true)),
+                         e.GetParameterScaled(kHfCut, true, true));
+    const float low = Band(LOW_FREQUENCIES, e.GetParameterUnscaled(kLfFreq, true, true));
+    const float boost = e.GetParameterScaled(kLfBoost, true, true);
+    const float cut = e.GetParameterScaled(kLfCut, true, true);
+    equaliser.SetLfAtten(low, cut);
+    equaliser.SetLfBoost(low, boost);
+
+    const float step = e.GetParameterUnscaled(kHighPass, true, true);
+    highPassOn = static_cast<int>(step) != 0;
+    const float frequency = Band(HIGH_PASS_FREQUENCIES, step);
+    highPass.Set(HIGH_PASS_TYPE, frequency, HIGH_PASS_ORDER);
+    highPassSection.Set(HIGH_PASS_TYPE, frequency, highPassQ, 0.f);
+}
+
+void CRackPulseEq::ProcessSample(float& left, float& right)
+{
+    const float f = fade.Advance();
+    if (f == 0.f)
+        return;
+    const float dryL = left, dryR = right;
+
+    float l = left, r = right;
+    inputGain.ProcessStereo(l, r);
+    MeterInput(l, r);
+    equaliser.ProcessStereo(l, r);
+    if (highPassOn)
+        highPassSection.ProcessStereo(l, r);
+    PushAnalysis(l, r);
+    outputGain.ProcessStereo(l, r);
+    if (clipperOn)
+    {
+        clipper.Process(l);
+        clipper.Process(r);
+    }
+    MeterOutput(l, r);
+
+    left = dryL + (l - dryL) * f;
+    right = dryR + (r - dryR) * f;
+}
+
+void CRackPulseEq::ProcessBlock(float* left, float* right, int n)
+{
+    ProcessInChunks(*this, left, right, n);
+}
+
+void CRackPulseEq::ProcessChunk(float* left, float* right, int n)
+{
+    float fades[MAX_CHUNK];
+    const int active = AdvanceFade(fades, n);
+
+    float l[MAX_CHUNK], r[MAX_CHUNK];
+    for (int k = 0; k < active; ++k)
+    {
+        l[k] = left[k];
+        r[k] = right[k];
+        inputGain.ProcessStereo(l[k], r[k]);
+    }
+    MeterInputBlock(l, r, active);
+    equaliser.ProcessBlock(l, r, active, highPassOn ? &highPassSection : nullptr);
+    for (int k = 0; k < active; ++k)
+        PushAnalysis(l[k], r[k]);
+    OutputStages(l, r, active);
+    MeterOutputBlock(l, r, active);
+    MixWithDry(left, right, l, r, fades, active);
+}
+
+void CRackPulseEq::ComputeFilterResponse(TesselDSP::CFilterResponseSpec& responseGrid, double* values)
+{
+    equaliser.GetMagnitudeResponse(responseGrid, values);
+    if (highPassOn)
+        highPass.GetMagnitudeResponse(responseGrid, values);
+}

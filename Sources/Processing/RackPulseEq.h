@@ -1,0 +1,39 @@
+// The pulse equaliser module: input gain, the program equaliser, a switchable 12 dB/octave
+// high-pass, output gain, soft clipper, and a fade against the dry signal on its own Power.
+#pragma once
+
+#include "RackModule.h"
+#include "TesselDSP/EQ/VariableSlopeFilter.h"
+#include "dsp/PulseEq.h"
+
+class CRackPulseEq final : public CRackModule
+{
+public:
+    explicit CRackPulseEq(CBaseEffect* owner);
+
+    void SetSampleRate(float fs) override;
+    void Reset() override;
+    void PreProcess(int n) override;
+    void ProcessSample(float& left, float& right) override;
+    // The same results as ProcessSample on each sample in turn, computed stage by stage.
+    void ProcessBlock(float* left, float* right, int n) override;
+    void ComputeFilterResponse(TesselDSP::CFilterResponseSpec& responseGrid, double* values) override;
+
+    const dsp::CPulseEq& GetEqualiser() const { return equaliser; }
+    const TesselDSP::CVariableSlopeFilter<float>& GetHighPass() const { return highPass; }
+    bool IsHighPassOn() const { return highPassOn; }
+
+private:
+    friend class CRackModule;
+    void ProcessChunk(float* left, float* right, int n);
+
+    // The views read the high-pass's order and design from highPass. At the module's fixed order
+    // it is one second-order section; highPassSection carries that same design and is the one that
+    // runs, inside the equaliser's block loop, so that its state stays in registers there.
+    TesselDSP::CVariableSlopeFilter<float> highPass;
+    TesselDSP::CBiquadFilter<float, 0> highPassSection;
+    float highPassQ = 0.f;
+    uint64_t settingsGeneration = NO_GENERATION;  // the parameter generation of the last settings
+    dsp::CPulseEq equaliser;
+    CRelaxed<bool> highPassOn = false;  // also read by the EQ view
+};

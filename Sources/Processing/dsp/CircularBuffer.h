@@ -1,0 +1,39 @@
+// Fixed-length float ring carrying a module's signal to the analysis views: one writer (audio
+// thread) and readers on the user-interface thread, without a lock. Samples and index are relaxed
+// atomics, so a reader may see a block that mixes samples from before and after a push.
+#pragma once
+
+#include <atomic>
+#include <memory>
+
+class CCircularBuffer
+{
+public:
+    CCircularBuffer();
+
+    CCircularBuffer(const CCircularBuffer&) = delete;
+    CCircularBuffer& operator=(const CCircularBuffer&) = delete;
+
+    // Reallocates zeroed; nothing for n <= 0 or the current size.
+    void SetSize(int n);
+    int GetSize() const { return size; }
+    void Reset();
+
+    void PushSample(float x)
+    {
+        const int index = writeIndex.load(std::memory_order_relaxed);
+        samples[index].store(x, std::memory_order_relaxed);
+        writeIndex.store(index + 1 < size ? index + 1 : 0, std::memory_order_relaxed);
+    }
+
+    // i = 0 is the oldest sample, size - 1 the newest.
+    float GetSample(int i) const;
+
+    // The oldest count samples, oldest first (destination[k] = GetSample(k)); at most size.
+    void CopyTo(float* destination, int count) const;
+
+private:
+    std::unique_ptr<std::atomic<float>[]> samples;
+    int size = 0;
+    std::atomic<int> writeIndex{0};  // next position written, which is also the oldest sample
+};

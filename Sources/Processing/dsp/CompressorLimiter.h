@@ -1,0 +1,147 @@
+// Stereo-linked feed-forward compressor: RMS side-chain detector, quadratic soft knee, optional
+// limiter, one-pole attack, one-pole or linear release and automatic make-up gain. Levels in dB.
+#pragma once
+
+#include "TesselDSP/Core/EnvelopeFollower.h"
+#include "TesselDSP/Core/RmsDetector.h"
+#include "TesselDSP/Core/Util.h"
+
+namespace dsp {
+
+// The detector reads a sine's mean square 3 dB below its peak; the offset restores the peak scale.
+constexpr float DETECTOR_OFFSET_DB = 3.f;
+
+class CCompressorLimiter
+{
+public:
+    explicit CCompressorLimiter(float sampleRate);
+
+    void Reset();
+    void SetSampleRate(float rate);
+    void SetThreshold(float dB);
+    void SetRatio(float ratio);
+    void SetKnee(float dB);
+    void SetLimiter(bool on);
+    void SetAttack(float ms);
+    void SetRelease(float ms, bool linear);
+    void UpdateThresholds();
+    void ComputeMakeUpGain();
+
+    // The static curve and make-up gain as values, for a caller that holds them over a run.
+    struct CCurve
+    {
+        float kneeBottom, kneeTop, kneeFactorSlope, slope, threshold, makeUpGain;
+        float GainReduction(float level) const
+        {
+            float r = 0.f;
+            if (level > kneeBottom)
+            {
+                const float d = kneeBottom - level;
+                r = d * d * kneeFactorSlope;
+            }
+            if (level > kneeTop)
+                r = slope * (threshold - level);
+            return r;
+        }
+        float GainOf(float reduction) const { return TesselDSP::DbToGain(reduction) * makeUpGain; }
+    };
+    CCurve GetCurve() const
+    {
+        const float s = limiter ? 1.f : slope;
+        return CCurve{kneeBottom, kneeTop, kneeFactor * s, s, threshold, makeUpGain};
+    }
+
+    // Static gain change in dB (<= 0) for a detector level in dB.
+    float ComputeGainReduction(float level) const { return GetCurve().GainReduction(level); }
+    float GetTransferFunction(float level) const { return level + ComputeGainReduction(level); }
+
+    // Compresses the pair in place from the side chain; answers the gain change in dB.
+    float ProcessStereo(float& left, float& right, float sideLeft, float sideRight)
+    {
+        const float r = ComputeGainReduction(DetectLevel(sideLeft, sideRight));
+        const float g = GainOf(r);
+        left *= g;
+        right *= g;
+        return r;
+    }
+
+    // The two halves of ProcessStereo, for callers that run a block stage by stage: the level
+    // after detector and followers (the only per-sample state), and the gain for a reduction.
+    float DetectLevel(float sideLeft, float sideRight)
+    {
+        // The louder side-chain channel drives both; fmaxf's rule without the library call.
+        const float dl = leftDetector.Process(sideLeft) + DETECTOR_OFFSET_DB;
+        const float dr = rightDetector.Process(sideRight) + DETECTOR_OFFSET_DB;
+        const float d = (dr > dl || dl != dl) ? dr : dl;
+        const float attacked = attackFollower.Process(d);
+        return linearRelease ? linearReleaseFollower.Process(attacked) : releaseFollower.Process(attacked);
+    }
+    float GainOf(float reduction) const { return TesselDSP::DbToGain(reduction) * makeUpGain; }
+    float ProcessStereo(float& left, float& right) { return ProcessStereo(left, right, left, right); }
+
+    // DetectLevel with the detectors' and followers' state held here (in registers over a run of
+    // samples); End writes it back.
+    class CDetectorRun
+    {
+    public:
+        explicit CDetectorRun(CCompressorLimiter& owner)
+            : owner(owner),
+              left(owner.leftDetector.BeginRun()),
+              right(owner.rightDetector.BeginRun()),
+              attack(owner.attackFollower.BeginRun()),
+              release(owner.releaseFollower.BeginRun()),
+              linearRelease(owner.linearReleaseFollower.BeginRun()),
+              linear(owner.linearRelease)
+        {
+        }
+        float Next(float sideLeft, float sideRight)
+        {
+            const float dl = left.Process(sideLeft) + DETECTOR_OFFSET_DB;
+            const float dr = right.Process(sideRight) + DETECTOR_OFFSET_DB;
+            const float d = (dr > dl || dl != dl) ? dr : dl;
+            const float attacked = attack.Process(d);
+            return linear ? linearRelease.Process(attacked) : release.Process(attacked);
+        }
+        void End()
+        {
+            owner.leftDetector.EndRun(left);
+            owner.rightDetector.EndRun(right);
+            owner.attackFollower.EndRun(attack);
+            owner.releaseFollower.EndRun(release);
+            owner.linearReleaseFollower.EndRun(linearRelease);
+        }
+
+    private:
+        CCompressorLimiter& owner;
+        TesselDSP::CRmsDetector<float>::CRun left, right;
+        TesselDSP::CEnvelopeFollower<float, false>::CRun attack, release;
+        TesselDSP::CEnvelopeFollower<float, true>::CRun linearRelease;
+        const bool linear;
+    };
+
+    float GetThreshold() const { return threshold; }
+    float GetKnee() const { return knee; }
+    float GetSlope() const { return slope; }
+    float GetMakeUpGain() const { return makeUpGain; }
+    bool IsLimiter() const { return limiter; }
+
+private:
+    TesselDSP::CEnvelopeFollower<float, false> attackFollower;
+    TesselDSP::CEnvelopeFollower<float, false> releaseFollower;
+    TesselDSP::CEnvelopeFollower<float, true> linearReleaseFollower;
+    TesselDSP::CRmsDetector<float> leftDetector;
+    TesselDSP::CRmsDetector<float> rightDetector;
+    float sampleRate;
+    bool limiter = false;
+    bool linearRelease = false;
+    // Until the owner sets them: a 1:1 curve with a 6 dB knee at 0 dB, finite everywhere.
+    float slope = 0.f;
+    float threshold = 0.f;
+    float kneeTop = 6.f;
+    float kneeBottom = -6.f;
+    float kneeFactor = -0.25f / 6.f;
+    float knee = 6.f;
+    float makeUpGain = 1.f;
+};
+
+}  // namespace dsp

@@ -1,0 +1,89 @@
+#include "GateExpander.h"
+
+namespace dsp {
+
+namespace {
+constexpr float DETECTOR_WINDOW_MS = 5.f;
+}  // namespace
+
+CGateExpander::CGateExpander(float rate)
+    : openingFollower(rate), closingFollower(rate), leftDetector(rate), rightDetector(rate), sampleRate(rate)
+{
+    leftDetector.SetWindow(DETECTOR_WINDOW_MS);
+    rightDetector.SetWindow(DETECTOR_WINDOW_MS);
+    Reset();
+}
+
+void CGateExpander::Reset()
+{
+    openingFollower.SetState(0.f);
+    closingFollower.SetState(0.f);
+    leftDetector.Reset();
+    rightDetector.Reset();
+    holdCounter = 0;
+    openCounter = 0;
+    gating = false;
+}
+
+void CGateExpander::SetSampleRate(float rate)
+{
+    sampleRate = rate;
+    openingFollower.SetSampleRate(rate);
+    closingFollower.SetSampleRate(rate);
+    leftDetector.SetSampleRate(rate);
+    rightDetector.SetSampleRate(rate);
+    holdCounter = 0;
+    openCounter = 0;
+    gating = false;
+}
+
+void CGateExpander::SetThreshold(float dB)
+{
+    threshold = dB;
+    UpdateLowerThreshold();
+}
+
+void CGateExpander::SetHysteresis(float dB)
+{
+    hysteresis = dB;
+    UpdateLowerThreshold();
+}
+
+void CGateExpander::UpdateLowerThreshold()
+{
+    closeThreshold = threshold - hysteresis;
+}
+
+void CGateExpander::SetGate(bool gate)
+{
+    gateMode = gate;
+}
+
+void CGateExpander::SetRange(float dB)
+{
+    range = dB;
+}
+
+void CGateExpander::SetAttack(float ms)
+{
+    openingFollower.SetAttack(ms);
+}
+
+void CGateExpander::SetRelease(float ms)
+{
+    closingFollower.SetRelease(ms);
+}
+
+void CGateExpander::SetHold(float ms)
+{
+    // Truncated toward zero; a length outside the counter's range (or NaN) is held inside it.
+    const float samples = ms * sampleRate * 0.001f;
+    if (!(samples > 0.f))
+        holdLength = 0;
+    else if (samples >= 2147483648.f)
+        holdLength = std::numeric_limits<int32_t>::max();
+    else
+        holdLength = static_cast<int32_t>(samples);
+}
+
+}  // namespace dsp

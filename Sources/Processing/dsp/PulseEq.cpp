@@ -1,0 +1,361 @@
+#include "PulseEq.h"
+
+#include <immintrin.h>
+
+#include <cmath>
+#include <vector>
+
+namespace dsp {
+
+namespace {
+
+constexpr float SHELF_SLOPE = 0.55f;
+constexpr float MAX_LOW_CORNER = 16000.f;
+
+}  // namespace
+
+CPulseEq::CPulseEq(float sampleRate)
+    : lfBoost(sampleRate), lfAtten(sampleRate), hfAtten(sampleRate), hfBoost(sampleRate)
+{
+    // Flat until the first setter calls switch the sections on.
+    lfBoost.Set(TesselDSP::kBiquadLowShelf, 100.f, SHELF_SLOPE, 0.f);
+    lfAtten.Set(TesselDSP::kBiquadLowShelf, 100.f, SHELF_SLOPE, 0.f);
+    hfBoost.Set(TesselDSP::kBiquadPeaking, 1000.f, 0.71f, 0.f);
+    hfAtten.Set(TesselDSP::kBiquadHighShelf, 10000.f, SHELF_SLOPE, 0.f);
+}
+
+void CPulseEq::Reset()
+{
+    lfBoost.Reset();
+    lfAtten.Reset();
+    hfBoost.Reset();
+    hfAtten.Reset();
+}
+
+void CPulseEq::SetSampleRate(float rate)
+{
+    lfBoost.SetSampleRate(rate);
+    lfAtten.SetSampleRate(rate);
+    hfBoost.SetSampleRate(rate);
+    hfAtten.SetSampleRate(rate);
+}
+
+void CPulseEq::SetLfBoost(float frequency, float amount)
+{
+    if (lastLfBoost.Repeats(frequency, amount, 0.f))
+        return;
+    lastLfBoost.Store(frequency, amount, 0.f);
+    const float gain = 16.8f * amount;
+    lfBoostActive = gain != 0.f;
+    if (gain == 0.f)
+        return;
+    // The corner falls as the boost grows, so a strong boost stays a low-bass lift.
+    const float corner = fminf(frequency * 24.f * powf(fmaxf(amount * 10.f, 0.5f), -0.9f), MAX_LOW_CORNER);
+    lfBoost.Set(TesselDSP::kBiquadLowShelf, corner, SHELF_SLOPE, gain);
+}
+
+void CPulseEq::SetLfAtten(float frequency, float amount)
+{
+    if (lastLfAtten.Repeats(frequency, amount, 0.f))
+        return;
+    lastLfAtten.Store(frequency, amount, 0.f);
+    const float gain = -20.f * amount;
+    lfAttenActive = gain != 0.f;
+    if (gain == 0.f)
+        return;
+    const float corner =
+        fminf(frequency * 93.f * powf(fmaxf(amount * 10.f, 0.5f) + 1.f, -1.19f), MAX_LOW_CORNER);
+    lfAtten.Set(TesselDSP::kBiquadLowShelf, corner, SHELF_SLOPE, gain);
+}
+
+void CPulseEq::SetHfBoost(float frequency, float amount, float bandwidth)
+{
+    if (lastHfBoost.Repeats(frequency, amount, bandwidth))
+        return;
+    lastHfBoost.Store(frequency, amount, bandwidth);
+    // A wider bell (lower Q) gets less gain for the same amount.
+    const float q = bandwidth * bandwidth * 0.2188f + bandwidth * -0.6354f + 0.925f;
+    const float gain = (q * q * -2.06f + 4.f * q) * amount + amount * amount * (18.f * q + 1.1f);
+    hfBoostActive = gain != 0.f;
+    if (gain == 0.f)
+        return;
+    hfBoost.Set(TesselDSP::kBiquadPeaking, frequency, q, gain);
+}
+
+void CPulseEq::SetHfAtten(float frequency, float amount)
+{
+    if (lastHfAtten.Repeats(frequency, amount, 0.f))
+        return;
+    lastHfAtten.Store(frequency, amount, 0.f);
+    const float gain = -14.f * amount;
+    hfAttenActive = gain != 0.f;
+    if (gain == 0.f)
+        return;
+    hfAtten.Set(TesselDSP::kBiquadHighShelf, frequency * 0.4f, SHELF_SLOPE, gain);
+}
+
+namespace {
+
+// The pair as floats in the low lanes: widening is exact and narrowing rounds each lane as a
+// scalar conversion does, so every section sees what ProcessStereo gives it.
+inline __m128 LoadPair(const float* left, const float* right, int k)
+{
+    return _mm_unpacklo_ps(_mm_load_ss(left + k), _mm_load_ss(right + k));
+}
+
+inline void StorePair(float* left, float* right, int k, __m128 x)
+{
+    _mm_store_ss(left + k, x);
+    _mm_store_ss(right + k, _mm_shuffle_ps(x, x, _MM_SHUFFLE(1, 1, 1, 1)));
+}
+
+template <typename TRun>
+inline __m128 Step(TRun& run, __m128 x)
+{
+    return _mm_cvtpd_ps(run.Step(_mm_cvtps_pd(x)));
+}
+
+// With AVX, two sections share one register: the low shelves both take the same sample, and the
+// bell and the high shelf take samples two apart. Each lane does what ProcessStereo does, without
+// fused multiply-adds (the target adds none).
+#define VX_AVX __attribute__((target("avx")))
+
+struct CWideRun
+{
+    __m256d b0, b1, b2, a1, a2, s1, s2;
+};
+
+VX_AVX inline __m256d Join(__m128d low, __m128d high)
+{
+    return _mm256_insertf128_pd(_mm256_castpd128_pd256(low), high, 1);
+}
+
+template <typename TLow, typename THigh>
+VX_AVX inline CWideRun Widen(const TLow& low, const THigh& high)
+{
+    return {Join(low.b0, high.b0), Join(low.b1, high.b1), Join(low.b2, high.b2), Join(low.a1, high.a1),
+            Join(low.a2, high.a2), Join(low.s1, high.s1), Join(low.s2, high.s2)};
+}
+
+template <typename TLow, typename THigh>
+VX_AVX inline void Narrow(const CWideRun& run, TLow& low, THigh& high)
+{
+    low.s1 = _mm256_castpd256_pd128(run.s1);
+    low.s2 = _mm256_castpd256_pd128(run.s2);
+    high.s1 = _mm256_extractf128_pd(run.s1, 1);
+    high.s2 = _mm256_extractf128_pd(run.s2, 1);
+}
+
+VX_AVX inline __m256d WideStep(CWideRun& run, __m256d x)
+{
+    const __m256d y = _mm256_add_pd(_mm256_mul_pd(run.b0, x), run.s1);
+    run.s1 = _mm256_add_pd(_mm256_sub_pd(_mm256_mul_pd(run.b1, x), _mm256_mul_pd(run.a1, y)), run.s2);
+    run.s2 = _mm256_sub_pd(_mm256_mul_pd(run.b2, x), _mm256_mul_pd(run.a2, y));
+    return y;
+}
+
+template <typename TTail>
+struct CWidePipe
+{
+    CWideRun low;   // low boost | low cut, on sample k
+    CWideRun high;  // bell on sample k - 1 | high shelf on sample k - 3
+    TTail tail;     // on sample k - 4
+    __m128 lowOut;  // the low stage's sample k - 1
+    // The last two results of high: the bell's sample k - 2 | the high shelf's k - 4, and the
+    // bell's k - 3 | the high shelf's k - 5. The shelf waits two samples behind the bell, so that
+    // the register they share never waits on its own previous result.
+    __m128 highOut1;
+    __m128 highOut2;
+};
+
+// Iteration k of the pipeline over n samples; the flags say which stages hold a sample.
+template <bool TAIL, typename TTail>
+VX_AVX inline void WideIteration(CWidePipe<TTail>& p, float* left, float* right, int k, bool lowOn, bool bellOn,
+                                 bool shelfOn, bool outOn)
+{
+    if (outOn)
+    {
+        __m128 y = _mm_movehl_ps(p.highOut1, p.highOut1);
+        if (TAIL)
+            y = _mm_cvtpd_ps(p.tail.Step(_mm_cvtps_pd(y)));
+        StorePair(left, right, k - 4, y);
+    }
+    __m128 highOut = p.highOut1;
+    if (bellOn || shelfOn)
+    {
+        const CWideRun before = p.high;
+        const __m256d y = WideStep(p.high, _mm256_cvtps_pd(_mm_movelh_ps(p.lowOut, p.highOut2)));
+        if (!shelfOn)
+        {
+            p.high.s1 = _mm256_blend_pd(p.high.s1, before.s1, 0xC);
+            p.high.s2 = _mm256_blend_pd(p.high.s2, before.s2, 0xC);
+        }
+        else if (!bellOn)
+        {
+            p.high.s1 = _mm256_blend_pd(p.high.s1, before.s1, 0x3);
+            p.high.s2 = _mm256_blend_pd(p.high.s2, before.s2, 0x3);
+        }
+        highOut = _mm256_cvtpd_ps(y);
+    }
+    p.highOut2 = p.highOut1;
+    p.highOut1 = highOut;
+    if (lowOn)
+    {
+        const __m128 x = LoadPair(left, right, k);
+        const __m128d wide = _mm_cvtps_pd(x);
+        const __m128 both = _mm256_cvtpd_ps(WideStep(p.low, Join(wide, wide)));
+        p.lowOut = _mm_sub_ps(_mm_add_ps(both, _mm_movehl_ps(both, both)), x);
+    }
+}
+
+template <bool TAIL, typename TLowRun, typename THighRun>
+VX_AVX void RunWide(TLowRun& lowBoost, TLowRun& lowCut, THighRun& bell, TLowRun& shelf, THighRun& tail, float* left,
+                    float* right, int n)
+{
+    const __m128 zero = _mm_setzero_ps();
+    CWidePipe<THighRun> p{Widen(lowBoost, lowCut), Widen(bell, shelf), tail, zero, zero, zero};
+    auto holds = [n](int k, int delay) { return k >= delay && k - delay < n; };
+    int k = 0;
+    for (; k < 4; ++k)
+        WideIteration<TAIL>(p, left, right, k, holds(k, 0), holds(k, 1), holds(k, 3), holds(k, 4));
+    for (; k < n; ++k)
+        WideIteration<TAIL>(p, left, right, k, true, true, true, true);
+    for (; k < n + 4; ++k)
+        WideIteration<TAIL>(p, left, right, k, holds(k, 0), holds(k, 1), holds(k, 3), holds(k, 4));
+    Narrow(p.low, lowBoost, lowCut);
+    Narrow(p.high, bell, shelf);
+    tail = p.tail;
+}
+
+bool HasAvx()
+{
+    static const bool has = __builtin_cpu_supports("avx");
+    return has;
+}
+
+}  // namespace
+
+template <bool LOW_BOOST, bool LOW_CUT, bool HIGH_BOOST, bool HIGH_CUT, bool TAIL>
+void CPulseEq::RunBlock(float* left, float* right, int n, TesselDSP::CBiquadFilter<float, 0>* tail)
+{
+    if (n <= 0)
+        return;
+    auto lowBoost = lfBoost.BeginRun();
+    auto lowCut = lfAtten.BeginRun();
+    auto highBoost = hfBoost.BeginRun();
+    auto highCut = hfAtten.BeginRun();
+    auto after = TAIL ? tail->BeginRun() : hfBoost.BeginRun();
+    auto low = [&](__m128 x) {
+        if (!LOW_BOOST && !LOW_CUT)
+            return x;
+        const __m128 boost = LOW_BOOST ? Step(lowBoost, x) : x;
+        const __m128 cut = LOW_CUT ? Step(lowCut, x) : x;
+        return _mm_sub_ps(_mm_add_ps(boost, cut), x);
+    };
+    auto bell = [&](__m128 x) { return HIGH_BOOST ? Step(highBoost, x) : x; };
+    auto shelf = [&](__m128 x) { return HIGH_CUT ? Step(highCut, x) : x; };
+    auto last = [&](__m128 x) { return TAIL ? Step(after, x) : x; };
+
+    // Stage s works on sample k - s, so that the four recurrences run side by side; each stage
+    // still takes the samples in order, after the stages before it.
+    __m128 a = low(LoadPair(left, right, 0));  // through stage 0, sample k - 1
+    __m128 b = _mm_setzero_ps(), c = _mm_setzero_ps();
+    if (n >= 2)
+    {
+        b = bell(a);
+        a = low(LoadPair(left, right, 1));
+    }
+    if (n >= 3)
+    {
+        c = shelf(b);
+        b = bell(a);
+        a = low(LoadPair(left, right, 2));
+    }
+    for (int k = 3; k < n; ++k)
+    {
+        const __m128 d = last(c);
+        c = shelf(b);
+        b = bell(a);
+        a = low(LoadPair(left, right, k));
+        StorePair(left, right, k - 3, d);
+    }
+    // Drain the stages still holding samples.
+    if (n >= 3)
+        StorePair(left, right, n - 3, last(c));
+    if (n >= 2)
+        StorePair(left, right, n - 2, last(shelf(b)));
+    StorePair(left, right, n - 1, last(shelf(bell(a))));
+
+    if (LOW_BOOST)
+        lfBoost.EndRun(lowBoost);
+    if (LOW_CUT)
+        lfAtten.EndRun(lowCut);
+    if (HIGH_BOOST)
+        hfBoost.EndRun(highBoost);
+    if (HIGH_CUT)
+        hfAtten.EndRun(highCut);
+    if (TAIL)
+        tail->EndRun(after);
+}
+
+void CPulseEq::ProcessBlock(float* left, float* right, int n, TesselDSP::CBiquadFilter<float, 0>* tail)
+{
+    using TRun = void (CPulseEq::*)(float*, float*, int, TesselDSP::CBiquadFilter<float, 0>*);
+#define VX_RUNS(T)                                                                                            \
+    &CPulseEq::RunBlock<false, false, false, false, T>, &CPulseEq::RunBlock<true, false, false, false, T>,   \
+        &CPulseEq::RunBlock<false, true, false, false, T>, &CPulseEq::RunBlock<true, true, false, false, T>, \
+        &CPulseEq::RunBlock<false, false, true, false, T>, &CPulseEq::RunBlock<true, false, true, false, T>, \
+        &CPulseEq::RunBlock<false, true, true, false, T>, &CPulseEq::RunBlock<true, true, true, false, T>,   \
+        &CPulseEq::RunBlock<false, false, false, true, T>, &CPulseEq::RunBlock<true, false, false, true, T>, \
+        &CPulseEq::RunBlock<false, true, false, true, T>, &CPulseEq::RunBlock<true, true, false, true, T>,   \
+        &CPulseEq::RunBlock<false, false, true, true, T>, &CPulseEq::RunBlock<true, false, true, true, T>,   \
+        &CPulseEq::RunBlock<false, true, true, true, T>, &CPulseEq::RunBlock<true, true, true, true, T>
+    static constexpr TRun RUNS[32] = {VX_RUNS(false), VX_RUNS(true)};
+#undef VX_RUNS
+    if (lfBoostActive && lfAttenActive && hfBoostActive && hfAttenActive && n > 0 && HasAvx())
+    {
+        auto lowBoost = lfBoost.BeginRun();
+        auto lowCut = lfAtten.BeginRun();
+        auto bell = hfBoost.BeginRun();
+        auto shelf = hfAtten.BeginRun();
+        auto after = tail ? tail->BeginRun() : bell;
+        if (tail)
+            RunWide<true>(lowBoost, lowCut, bell, shelf, after, left, right, n);
+        else
+            RunWide<false>(lowBoost, lowCut, bell, shelf, after, left, right, n);
+        lfBoost.EndRun(lowBoost);
+        lfAtten.EndRun(lowCut);
+        hfBoost.EndRun(bell);
+        hfAtten.EndRun(shelf);
+        if (tail)
+            tail->EndRun(after);
+        return;
+    }
+    const int which = (lfBoostActive ? 1 : 0) | (lfAttenActive ? 2 : 0) | (hfBoostActive ? 4 : 0) |
+                      (hfAttenActive ? 8 : 0) | (tail ? 16 : 0);
+    (this->*RUNS[which])(left, right, n, tail);
+}
+
+void CPulseEq::GetMagnitudeResponse(TesselDSP::CFilterResponseSpec& responseGrid, double* response) const
+{
+    const int n = responseGrid.GetNumberOfPoints();
+    const bool boost = lfBoostActive;
+    const bool atten = lfAttenActive;
+    if (boost || atten)
+    {
+        std::vector<double> boostResponse(static_cast<size_t>(n), 1.0);
+        std::vector<double> attenResponse(static_cast<size_t>(n), 1.0);
+        if (boost)
+            lfBoost.GetMagnitudeResponse(responseGrid, boostResponse.data());
+        if (atten)
+            lfAtten.GetMagnitudeResponse(responseGrid, attenResponse.data());
+        for (int i = 0; i < n; ++i)
+            response[i] *= boostResponse[static_cast<size_t>(i)] + attenResponse[static_cast<size_t>(i)] - 1.0;
+    }
+    if (hfBoostActive)
+        hfBoost.GetMagnitudeResponse(responseGrid, response);
+    if (hfAttenActive)
+        hfAtten.GetMagnitudeResponse(responseGrid, response);
+}
+
+}  // namespace dsp

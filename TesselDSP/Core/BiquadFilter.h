@@ -1,0 +1,397 @@
+// Stereo second-order section. T is the type of the design values; M chooses the design:
+// 1 the cookbook formulas (Q, bandwidth in octaves or shelf slope), 0 the bilinear designs on
+// K = tan(pi f / fs) (Q everywhere). Processing is transposed direct form II in double, both
+// channels as one SSE2 pair.
+#pragma once
+
+#include <emmintrin.h>
+
+#include <cmath>
+#include <cstdint>
+
+#include "TesselDSP/Core/DenormalKiller.h"
+#include "TesselDSP/Core/FilterResponse.h"
+#include "TesselDSP/Core/Util.h"
+#include "utilities/Relaxed.h"
+
+namespace TesselDSP
+{
+
+enum EBiquadType
+{
+    kBiquadUnset = -1,
+    kBiquadLowPass = 0,
+    kBiquadHighPass = 1,
+    kBiquadBandPass = 2,
+    kBiquadNotch = 3,
+    kBiquadPeaking = 4,
+    kBiquadLowShelf = 5,
+    kBiquadHighShelf = 6,
+};
+
+template <typename T, int M>
+class CBiquadFilter
+{
+public:
+    explicit CBiquadFilter(T sampleRate) : sampleRate(sampleRate)
+    {
+        // Pass-through and silence until designed, so an early call is harmless.
+        CopyToPairs();
+        ClearState();
+    }
+
+    void SetSampleRate(T rate)
+    {
+        sampleRate = rate;
+        ClearState();
+        if (type >= 0)
+        {
+            designedRate = rate;
+            Design();
+            CopyToPairs();
+        }
+    }
+
+    // Keeps the state, so a running filter can be retuned.
+    void Set(int newType, T newFrequency, T newShape, T newGain)
+    {
+        // Owners set their filters every sub-block; an unchanged design gives the same coefficients.
+        if (newType == type && newFrequency == frequency && newShape == shape && newGain == gain &&
+            designedRate == sampleRate)
+            return;
+        designedRate = sampleRate;
+        type = newType;
+        frequency = newFrequency;
+        shape = newShape;
+        gain = newGain;
+        Design();
+        CopyToPairs();
+    }
+
+    void Reset() { ClearState(); }
+
+    void ProcessStereo(T& left, T& right)
+    {
+        const __m128d x = _mm_set_pd(static_cast<double>(right), static_cast<double>(left));
+        const __m128d s1 = _mm_load_pd(state1);
+        const __m128d s2 = _mm_load_pd(state2);
+        const __m128d y = _mm_add_pd(_mm_mul_pd(_mm_load_pd(pb0), x), s1);
+        _mm_store_pd(state1, _mm_add_pd(_mm_sub_pd(_mm_mul_pd(_mm_load_pd(pb1), x), _mm_mul_pd(_mm_load_pd(pa1), y)), s2));
+        _mm_store_pd(state2, _mm_sub_pd(_mm_mul_pd(_mm_load_pd(pb2), x), _mm_mul_pd(_mm_load_pd(pa2), y)));
+        left = static_cast<T>(_mm_cvtsd_f64(y));
+        right = static_cast<T>(_mm_cvtsd_f64(_mm_unpackhi_pd(y, y)));
+    }
+
+    // ProcessStereo over n samples in turn, the state kept in registers between them.
+    void ProcessBlock(T* left, T* right, int n)
+    {
+        const __m128d b0 = _mm_load_pd(pb0), b1 = _mm_load_pd(pb1), b2 = _mm_load_pd(pb2);
+        const __m128d a1 = _mm_load_pd(pa1), a2 = _mm_load_pd(pa2);
+        __m128d s1 = _mm_load_pd(state1), s2 = _mm_load_pd(state2);
+        for (int k = 0; k < n; ++k)
+        {
+            const __m128d x = _mm_set_pd(static_cast<double>(right[k]), static_cast<double>(left[k]));
+            const __m128d y = _mm_add_pd(_mm_mul_pd(b0, x), s1);
+            s1 = _mm_add_pd(_mm_sub_pd(_mm_mul_pd(b1, x), _mm_mul_pd(a1, y)), s2);
+            s2 = _mm_sub_pd(_mm_mul_pd(b2, x), _mm_mul_pd(a2, y));
+            left[k] = static_cast<T>(_mm_cvtsd_f64(y));
+            right[k] = static_cast<T>(_mm_cvtsd_f64(_mm_unpackhi_pd(y, y)));
+        }
+        _mm_store_pd(state1, s1);
+        _mm_store_pd(state2, s2);
+    }
+
+    // Coefficients and state held by the caller, so that several filters can run side by side in
+    // one loop with their state in registers. Step is ProcessStereo on a pair of doubles (left
+    // low); the caller converts to and from T as ProcessStereo does.
+    struct CRun
+    {
+        __m128d b0, b1, b2, a1, a2, s1, s2;
+        __m128d Step(__m128d x)
+        {
+            const __m128d y = _mm_add_pd(_mm_mul_pd(b0, x), s1);
+            s1 = _mm_add_pd(_mm_sub_pd(_mm_mul_pd(b1, x), _mm_mul_pd(a1, y)), s2);
+            s2 = _mm_sub_pd(_mm_mul_pd(b2, x), _mm_mul_pd(a2, y));
+            return y;
+        }
+    };
+    CRun BeginRun() const
+    {
+        return {_mm_load_pd(pb0), _mm_load_pd(pb1), _mm_load_pd(pb2), _mm_load_pd(pa1),
+                _mm_load_pd(pa2), _mm_load_pd(state1), _mm_load_pd(state2)};
+    }
+    void EndRun(const CRun& run)
+    {
+        _mm_store_pd(state1, run.s1);
+        _mm_store_pd(state2, run.s2);
+    }
+
+    void ComputeRBJ();
+    void ComputeZLZ();
+
+    // Multiplies this filter's magnitude into response; callable from the user-interface thread
+    // while the audio thread runs the filter (the pairs and state are not touched).
+    void GetMagnitudeResponse(CFilterResponseSpec& responseGrid, double* response) const
+    {
+        CFilterTransferFunction tf;
+        if (static_cast<T>(static_cast<float>(responseGrid.GetSampleRate())) == sampleRate.load())
+        {
+            tf = DesignedTransferFunction();
+        }
+        else
+        {
+            CBiquadFilter other(static_cast<T>(responseGrid.GetSampleRate()));
+            other.Set(type, frequency, shape, gain);
+            tf = other.DesignedTransferFunction();
+        }
+        FilterMagnitudeResponse(tf, responseGrid, response);
+    }
+
+    int GetType() const { return type; }
+    T GetFrequency() const { return frequency; }
+    T GetShape() const { return shape; }
+    T GetGain() const { return gain; }
+    T GetSampleRate() const { return sampleRate; }
+
+private:
+    void Design()
+    {
+        if constexpr (M == 1)
+            ComputeRBJ();
+        else
+            ComputeZLZ();
+    }
+
+    void CopyToPairs()
+    {
+        const double values[5] = {static_cast<double>(b0.load()), static_cast<double>(b1.load()),
+                                  static_cast<double>(b2.load()), static_cast<double>(a1.load()),
+                                  static_cast<double>(a2.load())};
+        double* pairs[5] = {pb0, pb1, pb2, pa1, pa2};
+        for (int i = 0; i < 5; ++i)
+            pairs[i][0] = pairs[i][1] = values[i];
+    }
+
+    void ClearState()
+    {
+        state1[0] = state1[1] = 0.0;
+        state2[0] = state2[1] = 0.0;
+        for (T& v : further)
+            v = static_cast<T>(0);
+    }
+
+    void SetDesigned(T nb0, T nb1, T nb2, T na1, T na2)
+    {
+        b0 = nb0;
+        b1 = nb1;
+        b2 = nb2;
+        a1 = na1;
+        a2 = na2;
+    }
+
+    CFilterTransferFunction DesignedTransferFunction() const
+    {
+        CFilterTransferFunction tf;
+        tf.b0 = static_cast<double>(b0.load());
+        tf.b1 = static_cast<double>(b1.load());
+        tf.b2 = static_cast<double>(b2.load());
+        tf.a1 = static_cast<double>(a1.load());
+        tf.a2 = static_cast<double>(a2.load());
+        return tf;
+    }
+
+    CDenormalKiller guard;
+    alignas(16) double pb0[2];
+    alignas(16) double pb1[2];
+    alignas(16) double pb2[2];
+    alignas(16) double pa1[2];
+    alignas(16) double pa2[2];
+    alignas(16) double state1[2];
+    alignas(16) double state2[2];
+    // The design values are read by the views on another thread: relaxed atomics.
+    CRelaxed<T> sampleRate;
+    CRelaxed<T> b0 = static_cast<T>(1);
+    CRelaxed<T> b1 = static_cast<T>(0);
+    CRelaxed<T> b2 = static_cast<T>(0);
+    CRelaxed<T> a1 = static_cast<T>(0);
+    CRelaxed<T> a2 = static_cast<T>(0);
+    T further[4] = {};  // cleared with the state; kept for the processors that use them
+    CRelaxed<T> frequency = static_cast<T>(0);
+    CRelaxed<T> shape = static_cast<T>(0);
+    CRelaxed<T> gain = static_cast<T>(0);
+    CRelaxed<int32_t> type = kBiquadUnset;
+    T designedRate = static_cast<T>(-1);  // the rate of the last design (audio thread only)
+};
+
+template <typename T, int M>
+void CBiquadFilter<T, M>::ComputeRBJ()
+{
+    const int t = type;
+    if (t < kBiquadLowPass || t > kBiquadHighShelf)
+        return;
+    const T one = static_cast<T>(1);
+    const T two = static_cast<T>(2);
+    const T half = static_cast<T>(0.5);
+    const T q = shape;
+    const T w0 = frequency * static_cast<T>(6.283185307179586) / sampleRate;
+    const T cs = static_cast<T>(std::cos(static_cast<double>(w0)));
+    const T sn = static_cast<T>(std::sin(static_cast<double>(w0)));
+    T alpha = static_cast<T>(0);
+    T A = one;
+    T beta = static_cast<T>(0);
+    if (t <= kBiquadHighPass)
+    {
+        alpha = sn * half / q;
+    }
+    else if (t <= kBiquadPeaking)
+    {
+        const T x = q * static_cast<T>(0.34657359027997264) * w0 / sn;
+        alpha = static_cast<T>(std::sinh(static_cast<double>(x)) * static_cast<double>(sn));
+    }
+    if (t >= kBiquadPeaking)
+        A = DbToGain<T>(gain * half);
+    if (t >= kBiquadLowShelf)
+    {
+        const T root = (one / q - one) * (one / A + A) + two;
+        alpha = static_cast<T>(static_cast<double>(sn * half) * std::sqrt(static_cast<double>(root)));
+        beta = static_cast<T>(2.0 * std::sqrt(static_cast<double>(A)) * static_cast<double>(alpha));
+    }
+
+    T n;
+    switch (t)
+    {
+    case kBiquadLowPass:
+    {
+        n = one / (one + alpha);
+        const T nb0 = (one - cs) * half * n;
+        SetDesigned(nb0, two * nb0, nb0, -two * cs * n, (one - alpha) * n);
+        break;
+    }
+    case kBiquadHighPass:
+    {
+        n = one / (one + alpha);
+        const T nb0 = (one + cs) * half * n;
+        SetDesigned(nb0, -two * nb0, nb0, -two * cs * n, (one - alpha) * n);
+        break;
+    }
+    case kBiquadBandPass:
+        n = one / (one + alpha);
+        SetDesigned(alpha * n, static_cast<T>(0), -alpha * n, -two * cs * n, (one - alpha) * n);
+        break;
+    case kBiquadNotch:
+        n = one / (one + alpha);
+        SetDesigned(n, -two * cs * n, n, -two * cs * n, (one - alpha) * n);
+        break;
+    case kBiquadPeaking:
+        n = one / (one + alpha / A);
+        SetDesigned((one + alpha * A) * n, -two * cs * n, (one - alpha * A) * n, -two * cs * n,
+                    (one - alpha / A) * n);
+        break;
+    case kBiquadLowShelf:
+        n = one / ((A + one) + (A - one) * cs + beta);
+        SetDesigned(A * ((A + one) - (A - one) * cs + beta) * n, two * A * ((A - one) - (A + one) * cs) * n,
+                    A * ((A + one) - (A - one) * cs - beta) * n, -two * ((A + one) * cs + (A - one)) * n,
+                    ((A + one) + (A - one) * cs - beta) * n);
+        break;
+    default:  // kBiquadHighShelf
+        n = one / ((A + one) - (A - one) * cs + beta);
+        SetDesigned(A * ((A + one) + (A - one) * cs + beta) * n, -two * A * ((A - one) + (A + one) * cs) * n,
+                    A * ((A + one) + (A - one) * cs - beta) * n, two * ((A - one) - (A + one) * cs) * n,
+                    ((A + one) - (A - one) * cs - beta) * n);
+        break;
+    }
+}
+
+template <typename T, int M>
+void CBiquadFilter<T, M>::ComputeZLZ()
+{
+    const int t = type;
+    if (t < kBiquadLowPass || t > kBiquadHighShelf)
+        return;
+    const T one = static_cast<T>(1);
+    const T two = static_cast<T>(2);
+    const T g = gain;
+    const T V = static_cast<T>(FastPow2(static_cast<float>(std::fabs(g) * static_cast<T>(0.16609640474436813))));
+    const T K = static_cast<T>(std::tan(static_cast<double>(frequency * static_cast<T>(3.141592653589793) / sampleRate)));
+    const T K2 = K * K;
+    const T q = K / shape;
+    const bool boost = g >= static_cast<T>(0);
+
+    T n;
+    switch (t)
+    {
+    case kBiquadLowPass:
+    {
+        n = one / (one + q + K2);
+        const T nb0 = K2 * n;
+        SetDesigned(nb0, two * nb0, nb0, two * (K2 - one) * n, (one - q + K2) * n);
+        break;
+    }
+    case kBiquadHighPass:
+        n = one / (one + q + K2);
+        SetDesigned(n, -two * n, n, two * (K2 - one) * n, (one - q + K2) * n);
+        break;
+    case kBiquadBandPass:
+        n = one / (one + q + K2);
+        SetDesigned(q * n, static_cast<T>(0), -q * n, two * (K2 - one) * n, (one - q + K2) * n);
+        break;
+    case kBiquadNotch:
+    {
+        n = one / (one + q + K2);
+        const T nb0 = (one + K2) * n;
+        const T nb1 = two * (K2 - one) * n;
+        SetDesigned(nb0, nb1, nb0, nb1, (one - q + K2) * n);
+        break;
+    }
+    case kBiquadPeaking:
+        if (boost)
+        {
+            n = one / (one + q + K2);
+            const T nb1 = two * (K2 - one) * n;
+            SetDesigned((one + V * q + K2) * n, nb1, (one - V * q + K2) * n, nb1, (one - q + K2) * n);
+        }
+        else
+        {
+            n = one / (one + V * q + K2);
+            const T nb1 = two * (K2 - one) * n;
+            SetDesigned((one + q + K2) * n, nb1, (one - q + K2) * n, nb1, (one - V * q + K2) * n);
+        }
+        break;
+    case kBiquadLowShelf:
+    {
+        const T s = static_cast<T>(std::sqrt(static_cast<double>(V)) * static_cast<double>(q));
+        if (boost)
+        {
+            n = one / (one + q + K2);
+            SetDesigned((one + s + V * K2) * n, two * (V * K2 - one) * n, (one - s + V * K2) * n,
+                        two * (K2 - one) * n, (one - q + K2) * n);
+        }
+        else
+        {
+            n = one / (one + s + V * K2);
+            SetDesigned((one + q + K2) * n, two * (K2 - one) * n, (one - q + K2) * n, two * (V * K2 - one) * n,
+                        (one - s + V * K2) * n);
+        }
+        break;
+    }
+    default:  // kBiquadHighShelf
+    {
+        const T s = static_cast<T>(std::sqrt(static_cast<double>(V)) * static_cast<double>(q));
+        if (boost)
+        {
+            n = one / (one + q + K2);
+            SetDesigned((V + s + K2) * n, two * (K2 - V) * n, (V - s + K2) * n, two * (K2 - one) * n,
+                        (one - q + K2) * n);
+        }
+        else
+        {
+            n = one / (V + s + K2);
+            SetDesigned((one + q + K2) * n, two * (K2 - one) * n, (one - q + K2) * n, two * (K2 - V) * n,
+                        (V - s + K2) * n);
+        }
+        break;
+    }
+    }
+}
+
+}  // namespace TesselDSP

@@ -1,0 +1,75 @@
+// Gain stage that reaches each new gain by a linear ramp of N samples (N = 0: at once), so a
+// gain change never clicks.
+#pragma once
+
+#include <cmath>
+#include <limits>
+
+#include "TesselDSP/Core/Util.h"
+
+namespace TesselDSP
+{
+
+template <typename T, int N>
+class CGain
+{
+public:
+    void SetGain(T dB)
+    {
+        // Owners set the gain every sub-block; the conversion of an unchanged value is kept.
+        if (!(dB == targetDb))
+        {
+            targetDb = dB;
+            targetGain = DbToGain<T>(dB);
+        }
+        const T target = targetGain;
+        if constexpr (N > 0)
+        {
+            step = (target - current) * (static_cast<T>(1) / static_cast<T>(N));
+            settled = step == static_cast<T>(0);
+            lowerBound = target - std::fabs(step);
+            upperBound = target + std::fabs(step);
+        }
+        else
+        {
+            current = target;
+        }
+    }
+
+    void ProcessStereo(T& left, T& right)
+    {
+        if constexpr (N > 0)
+        {
+            if (!settled)
+            {
+                current += step;
+                // The ramp stops within one step of the target; the gain is not snapped to it.
+                settled = lowerBound < current && current < upperBound;
+            }
+        }
+        left = static_cast<T>(static_cast<double>(left) * static_cast<double>(current));
+        right = static_cast<T>(static_cast<double>(right) * static_cast<double>(current));
+    }
+
+    // Jumps to the target.
+    void Reset()
+    {
+        current = (lowerBound + upperBound) * static_cast<T>(0.5);
+        settled = true;
+    }
+
+    T GetCurrentGain() const { return current; }
+    bool IsSettled() const { return settled; }
+
+private:
+    T current = static_cast<T>(1);
+    T step = static_cast<T>(0);
+    T lowerBound = static_cast<T>(1);
+    T upperBound = static_cast<T>(1);
+    bool settled = true;
+    // The last gain asked for and its linear value; none at first.
+    T targetDb = std::numeric_limits<T>::quiet_NaN();
+    T targetGain = static_cast<T>(1);
+};
+
+}  // namespace TesselDSP

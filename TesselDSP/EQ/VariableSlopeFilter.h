@@ -1,0 +1,138 @@
+// Butterworth low- or high-pass of selectable order (6 dB per octave per order): one first-order
+// section for odd orders and order / 2 second-order sections with the Butterworth pole Qs.
+// Sections are allocated once, for the largest order given at construction.
+#pragma once
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "TesselDSP/Core/BiquadFilter.h"
+#include "TesselDSP/Core/OnePoleFilter.h"
+#include "utilities/Relaxed.h"
+
+namespace TesselDSP
+{
+
+template <typename T>
+class CVariableSlopeFilter
+{
+public:
+    CVariableSlopeFilter(int maxOrder, T sampleRate)
+        : sampleRate(sampleRate),
+          onePole(sampleRate),
+          maximumOrder(maxOrder > 0 ? maxOrder : 0),
+          allocatedCount(maximumOrder / 2)
+    {
+        qTable.assign(static_cast<size_t>(allocatedCount), 0.f);
+        sections.reserve(static_cast<size_t>(allocatedCount));
+        for (int i = 0; i < allocatedCount; ++i)
+            sections.emplace_back(new CBiquadFilter<T, 0>(sampleRate));
+    }
+
+    // The sections' denormal guards are undone in reverse order of construction.
+    ~CVariableSlopeFilter()
+    {
+        while (!sections.empty())
+            sections.pop_back();
+    }
+
+    CVariableSlopeFilter(const CVariableSlopeFilter&) = delete;
+    CVariableSlopeFilter& operator=(const CVariableSlopeFilter&) = delete;
+
+    void SetSampleRate(T rate)
+    {
+        sampleRate = rate;
+        onePole.SetSampleRate(rate);
+        for (auto& section : sections)
+            section->SetSampleRate(rate);
+    }
+
+    void Reset()
+    {
+        onePole.Reset();
+        for (auto& section : sections)
+            section->Reset();
+    }
+
+    // type 0 low-pass, 1 high-pass; order 0 passes the signal unchanged. The order is held to
+    // 0..the largest order given at construction, since sections exist only up to it.
+    void Set(int type, T frequency, int order)
+    {
+        if (order < 0)
+            order = 0;
+        if (order > maximumOrder)
+            order = maximumOrder;
+        if (order != currentOrder)
+        {
+            onePoleActive = order % 2;
+            activeCount = order / 2;
+            currentOrder = order;
+            BuildQTable();
+        }
+        if (onePoleActive)
+            onePole.Set(type, frequency);
+        const int count = activeCount;
+        for (int i = 0; i < count; ++i)
+            sections[static_cast<size_t>(i)]->Set(type, frequency, static_cast<T>(qTable[static_cast<size_t>(i)]),
+                                                  static_cast<T>(0));
+    }
+
+    void ProcessStereo(T& left, T& right)
+    {
+        if (onePoleActive)
+            onePole.ProcessStereo(left, right);
+        const int count = activeCount;
+        for (int i = 0; i < count; ++i)
+            sections[static_cast<size_t>(i)]->ProcessStereo(left, right);
+    }
+
+    // ProcessStereo over n samples in turn, one section at a time: each section sees the same
+    // sequence as sample by sample, with its state in registers for the whole run.
+    void ProcessBlock(T* left, T* right, int n)
+    {
+        if (onePoleActive)
+            onePole.ProcessBlock(left, right, n);
+        const int count = activeCount;
+        for (int i = 0; i < count; ++i)
+            sections[static_cast<size_t>(i)]->ProcessBlock(left, right, n);
+    }
+
+    // Multiplies the product of the active sections' magnitudes into response.
+    void GetMagnitudeResponse(CFilterResponseSpec& responseGrid, double* response) const
+    {
+        if (onePoleActive)
+            onePole.GetMagnitudeResponse(responseGrid, response);
+        const int count = activeCount;
+        for (int i = 0; i < count; ++i)
+            sections[static_cast<size_t>(i)]->GetMagnitudeResponse(responseGrid, response);
+    }
+
+    int GetOrder() const { return currentOrder; }
+    int GetMaximumOrder() const { return maximumOrder; }
+    T GetSampleRate() const { return sampleRate; }
+
+private:
+    // The Butterworth pole Q of each second-order pair.
+    void BuildQTable()
+    {
+        const int order = currentOrder;
+        const int count = activeCount;
+        for (int i = 0; i < count; ++i)
+            qTable[static_cast<size_t>(i)] =
+                -0.5f / cosf(static_cast<float>(order + 2 * i + 1) / static_cast<float>(2 * order) * 3.14159274f);
+    }
+
+    T sampleRate;
+    COnePoleFilter<T> onePole;  // constructed before the sections, destroyed after them
+    std::vector<std::unique_ptr<CBiquadFilter<T, 0>>> sections;
+    std::vector<float> qTable;
+    // Order and counts are also read by the views on another thread.
+    CRelaxed<int> currentOrder = 0;
+    const int maximumOrder;
+    CRelaxed<int> activeCount = 0;
+    const int allocatedCount;
+    CRelaxed<int> onePoleActive = 0;
+};
+
+}  // namespace TesselDSP

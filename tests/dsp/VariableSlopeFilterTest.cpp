@@ -1,0 +1,128 @@
+// Butterworth slopes of order 1 to 8: measured gain against the filter's own magnitude function
+// and against the analytic Butterworth response.
+#include "DspTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <vector>
+
+#include "TesselDSP/EQ/VariableSlopeFilter.h"
+
+namespace
+{
+
+using dsptest::CDspTest;
+using dsptest::PI;
+using namespace TesselDSP;
+
+using VariableSlope = CDspTest;
+
+constexpr double RATE = 48000.0;
+const std::vector<double> PROBES = {125.0, 500.0, 1000.0, 2000.0, 8000.0};
+
+// The second-order sections are the bilinear Butterworth of that order without its real pole;
+// an odd order adds a first-order section whose pole is exp(-2 pi fc / fs).
+double Analytic(int type, int order, double cutoff, double f)
+{
+    const double ratio = std::tan(PI * f / RATE) / std::tan(PI * cutoff / RATE);
+    const double r = type == 0 ? ratio : 1.0 / ratio;
+    double magnitude = 1.0 / std::sqrt(1.0 + std::pow(r, 2.0 * order));
+    if (order % 2 == 1)
+    {
+        magnitude *= std::sqrt(1.0 + r * r);  // the bilinear real pole, replaced by:
+        const double p = std::exp(-2.0 * PI * cutoff / RATE);
+        const std::complex<double> z1 = std::polar(1.0, -2.0 * PI * f / RATE);
+        magnitude *= type == 0 ? std::abs((1.0 - p) / (1.0 - p * z1)) : std::abs((1.0 + p) / 2.0 * (1.0 - z1) / (1.0 - p * z1));
+    }
+    return magnitude;
+}
+
+TEST_F(VariableSlope, OrdersOneToEightMatchButterworth)
+{
+    for (int type : {0, 1})
+    {
+        for (int order = 1; order <= 8; ++order)
+        {
+            CVariableSlopeFilter<float> filter(8, static_cast<float>(RATE));
+            filter.Set(type, 1000.f, order);
+            filter.Reset();
+            CFilterResponseSpec responseGrid(RATE, PROBES.data(), static_cast<int>(PROBES.size()));
+            std::vector<double> own(PROBES.size(), 1.0);
+            filter.GetMagnitudeResponse(responseGrid, own.data());
+            for (size_t i = 0; i < PROBES.size(); ++i)
+            {
+                SCOPED_TRACE(testing::Message() << (type == 0 ? "low-pass" : "high-pass") << " order " << order << " at "
+                                                << PROBES[i] << " Hz");
+                filter.Reset();
+                const double measured =
+                    dsptest::MeasureSineGain([&](float& l, float& r) { filter.ProcessStereo(l, r); }, PROBES[i], RATE, 0.1).left;
+                const double analytic = Analytic(type, order, 1000.0, PROBES[i]);
+                EXPECT_NEAR(measured, own[i], 2e-5 + 1e-4 * own[i]);
+                EXPECT_NEAR(own[i], analytic, 1e-5 + 2e-4 * analytic);
+                if (order % 2 == 0 && PROBES[i] == 1000.0)
+                {
+                    EXPECT_NEAR(dsptest::ToDb(measured), -3.0103, 0.002);
+                }
+            }
+        }
+    }
+}
+
+TEST_F(VariableSlope, OrderZeroPassesTheSignalUnchanged)
+{
+    CVariableSlopeFilter<float> filter(8, 48000.f);
+    filter.Set(1, 1000.f, 4);
+    filter.Set(1, 1000.f, 0);
+    for (int n = 0; n < 100; ++n)
+    {
+        const float x = std::sin(0.3f * n), y = -0.5f * x;
+        float l = x, r = y;
+        filter.ProcessStereo(l, r);
+        ASSERT_EQ(l, x);
+        ASSERT_EQ(r, y);
+    }
+}
+
+// An order above the capacity given at construction is held to it instead of running past the
+// allocated sections.
+TEST_F(VariableSlope, OrderAboveCapacityIsHeldToIt)
+{
+    CVariableSlopeFilter<float> small(4, 48000.f), reference(8, 48000.f);
+    small.Set(0, 1000.f, 8);
+    reference.Set(0, 1000.f, 4);
+    EXPECT_EQ(small.GetOrder(), 4);
+    small.Reset();
+    reference.Reset();
+    for (int n = 0; n < 500; ++n)
+    {
+        float l1 = std::sin(0.1f * n), r1 = 0.25f, l2 = l1, r2 = r1;
+        small.ProcessStereo(l1, r1);
+        reference.ProcessStereo(l2, r2);
+        ASSERT_EQ(l1, l2);
+        ASSERT_EQ(r1, r2);
+    }
+
+    CVariableSlopeFilter<float> odd(3, 48000.f);  // one second-order section and the first-order one
+    odd.Set(0, 1000.f, 9);
+    EXPECT_EQ(odd.GetOrder(), 3);
+    odd.Set(0, 1000.f, -2);
+    EXPECT_EQ(odd.GetOrder(), 0);
+}
+
+TEST_F(VariableSlope, RetuningKeepsTheSlope)
+{
+    CVariableSlopeFilter<float> filter(8, 48000.f);
+    filter.Set(1, 1000.f, 6);
+    filter.Set(1, 2000.f, 6);
+    filter.Reset();
+    const double measured = dsptest::MeasureSineGain([&](float& l, float& r) { filter.ProcessStereo(l, r); }, 500.0, RATE, 0.1).left;
+    EXPECT_NEAR(measured, Analytic(1, 6, 2000.0, 500.0), 1e-5);
+
+    filter.SetSampleRate(96000.f);
+    const double at96 = dsptest::MeasureSineGain([&](float& l, float& r) { filter.ProcessStereo(l, r); }, 2000.0, 96000.0, 0.1).left;
+    EXPECT_NEAR(dsptest::ToDb(at96), -3.0103, 0.002);
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+#include "BlockEquivalence.h"
+
+#include <gtest/gtest.h>
+#include <xmmintrin.h>
+
+#include <cmath>
+
+#include "Plugin.h"
+#include "Processing/ProcessingModule.h"
+#include "TempFolder.h"
+
+void ExpectBlockEqualsSampleBySample(int moduleId, const std::vector<CScheduledChange>& changes, int subBlocks)
+{
+    constexpr int SUB_BLOCK = 16;
+    const unsigned mxcsr = _mm_getcsr();
+    {
+        CScopedSupportRoot root;
+        CPlugin byBlock(nullptr), bySample(nullptr);
+        for (CPlugin* p : {&byBlock, &bySample})
+        {
+            p->SetSampleRate(48000.f);
+            p->Reset();
+        }
+        CProcessingModule* blockModule = byBlock.GetModule(moduleId);
+        CProcessingModule* sampleModule = bySample.GetModule(moduleId);
+        ASSERT_NE(blockModule, nullptr);
+        double phase = 0.0;
+        size_t next = 0;
+        for (int sub = 0; sub < subBlocks; ++sub)
+        {
+            for (; next < changes.size() && changes[next].subBlock == sub; ++next)
+            {
+                byBlock.SetParameterScaled(changes[next].index, changes[next].scaled);
+                bySample.SetParameterScaled(changes[next].index, changes[next].scaled);
+            }
+            float l[SUB_BLOCK], r[SUB_BLOCK], l2[SUB_BLOCK], r2[SUB_BLOCK];
+            for (int k = 0; k < SUB_BLOCK; ++k)
+            {
+                phase += 0.031;
+                l[k] = l2[k] = (float)(0.7 * std::sin(phase) * (sub % 200 < 100 ? 1.0 : 0.003));
+                r[k] = r2[k] = (float)(0.6 * std::cos(1.3 * phase) * (sub % 300 < 150 ? 1.0 : 0.01) + 0.05);
+            }
+            byBlock.PreProcess(SUB_BLOCK);
+            bySample.PreProcess(SUB_BLOCK);
+            blockModule->ProcessBlock(l, r, SUB_BLOCK);
+            for (int k = 0; k < SUB_BLOCK; ++k)
+                sampleModule->ProcessSample(l2[k], r2[k]);
+            for (int k = 0; k < SUB_BLOCK; ++k)
+            {
+                ASSERT_EQ(l[k], l2[k]) << "sub-block " << sub << " sample " << k;
+                ASSERT_EQ(r[k], r2[k]) << "sub-block " << sub << " sample " << k;
+            }
+        }
+        blockModule->MeterDecay(10.f);
+        sampleModule->MeterDecay(10.f);
+        EXPECT_EQ(blockModule->GetInRmsL(), sampleModule->GetInRmsL());
+        EXPECT_EQ(blockModule->GetOutRmsR(), sampleModule->GetOutRmsR());
+        EXPECT_EQ(blockModule->GetOutPeakL(), sampleModule->GetOutPeakL());
+        EXPECT_EQ(blockModule->GetVuMeter(), sampleModule->GetVuMeter());
+        EXPECT_EQ(blockModule->GetSidechainMeter(), sampleModule->GetSidechainMeter());
+        std::vector<float> ringBlock(ANALYSIS_RING_SIZE), ringSample(ANALYSIS_RING_SIZE);
+        blockModule->GetAnalysisRing().CopyTo(ringBlock.data(), ANALYSIS_RING_SIZE);
+        sampleModule->GetAnalysisRing().CopyTo(ringSample.data(), ANALYSIS_RING_SIZE);
+        EXPECT_EQ(ringBlock, ringSample);
+    }
+    _mm_setcsr(mxcsr);
+}

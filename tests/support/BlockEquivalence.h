@@ -1,0 +1,16 @@
+#pragma once
+
+#include <vector>
+
+// A parameter change (scaled value) made before a given sub-block.
+struct CScheduledChange
+{
+    int subBlock;
+    int index;
+    float scaled;
+};
+
+// Runs two effects of the current product side by side, one through its module's ProcessBlock
+// and one through ProcessSample on each sample, applying the changes; every output sample, the
+// meters and the analysis ring must be identical. The input alternates loud and quiet bursts.
+void ExpectBlockEqualsSampleBySample(int moduleId, const std::vector<CScheduledChange>& changes, int subBlocks = 3000);
