@@ -136,7 +136,6 @@ void CRackBusCompressor::ProcessSample(float& left, float& right)
     const float f = fade.Advance();
     if (f == 0.f)
         return;
-    const float dryL = left, dryR = right;
 
     float l = left, r = right;
     inputGain.ProcessStereo(l, r);
@@ -149,17 +148,11 @@ void CRackBusCompressor::ProcessSample(float& left, float& right)
 
     const float gr = compressor.ProcessStereo(l, r, scL, scR);
     PushAnalysis(l, r);
-    outputGain.ProcessStereo(l, r);
-    if (clipperOn)
-    {
-        clipper.Process(l);
-        clipper.Process(r);
-    }
+    OutputStages(l, r);
     MeterOutput(l, r);
     MeterVu(fabsf(gr));
 
-    left = dryL + (l - dryL) * f;
-    right = dryR + (r - dryR) * f;
+    MixWithDry(left, right, l, r, f);
 }
 
 void CRackBusCompressor::ProcessBlock(float* left, float* right, int n)

@@ -99,7 +99,6 @@ void CRackCompressor::ProcessSample(float& left, float& right)
     const float f = fade.Advance();
     if (f == 0.f)
         return;
-    const float dryL = left, dryR = right;
 
     float l = left, r = right;
     inputGain.ProcessStereo(l, r);
@@ -115,17 +114,11 @@ void CRackCompressor::ProcessSample(float& left, float& right)
     l += gainedL * direct;
     r += gainedR * direct;
     PushAnalysis(l, r);
-    outputGain.ProcessStereo(l, r);
-    if (clipperOn)
-    {
-        clipper.Process(l);
-        clipper.Process(r);
-    }
+    OutputStages(l, r);
     MeterOutput(l, r);
     MeterVu(fabsf(gr));
 
-    left = dryL + (l - dryL) * f;
-    right = dryR + (r - dryR) * f;
+    MixWithDry(left, right, l, r, f);
 }
 
 void CRackCompressor::ProcessBlock(float* left, float* right, int n)

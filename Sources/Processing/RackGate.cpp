@@ -132,7 +132,6 @@ void CRackGate::ProcessSample(float& left, float& right)
     const float f = fade.Advance();
     if (f == 0.f)
         return;
-    const float dryL = left, dryR = right;
 
     float l = left, r = right;
     inputGain.ProcessStereo(l, r);
@@ -147,12 +146,7 @@ void CRackGate::ProcessSample(float& left, float& right)
 
     const float g = gate.ProcessStereo(l, r, scL, scR);
     PushAnalysis(l, r);
-    outputGain.ProcessStereo(l, r);
-    if (clipperOn)
-    {
-        clipper.Process(l);
-        clipper.Process(r);
-    }
+    OutputStages(l, r);
     MeterOutput(l, r);
     MeterVu(fabsf(g));
     // The listened side chain skips the output gain and clipper; the meters show the gated signal.
@@ -162,8 +156,7 @@ void CRackGate::ProcessSample(float& left, float& right)
         r = scR;
     }
 
-    left = dryL + (l - dryL) * f;
-    right = dryR + (r - dryR) * f;
+    MixWithDry(left, right, l, r, f);
 }
 
 void CRackGate::ProcessBlock(float* left, float* right, int n)

@@ -47,7 +47,16 @@ protected:
         return active;
     }
 
-    // Output gain, then the clipper when on, over n samples.
+    // Output gain, then the clipper when on: one sample, and n samples.
+    void OutputStages(float& left, float& right)
+    {
+        outputGain.ProcessStereo(left, right);
+        if (clipperOn)
+        {
+            clipper.Process(left);
+            clipper.Process(right);
+        }
+    }
     void OutputStages(float* left, float* right, int n)
     {
         for (int k = 0; k < n; ++k)
@@ -60,7 +69,12 @@ protected:
             }
     }
 
-    // out = dry + (wet - dry) * fade, in place over the dry samples.
+    // out = dry + (wet - dry) * fade, in place over the dry samples: one pair, and n samples.
+    static void MixWithDry(float& left, float& right, float wetL, float wetR, float fadeValue)
+    {
+        left = left + (wetL - left) * fadeValue;
+        right = right + (wetR - right) * fadeValue;
+    }
     static void MixWithDry(float* left, float* right, const float* wetL, const float* wetR, const float* fades, int n)
     {
         for (int k = 0; k < n; ++k)

@@ -118,7 +118,6 @@ void CRackPulseEq::ProcessSample(float& left, float& right)
     const float f = fade.Advance();
     if (f == 0.f)
         return;
-    const float dryL = left, dryR = right;
 
     float l = left, r = right;
     inputGain.ProcessStereo(l, r);
@@ -127,16 +126,10 @@ void CRackPulseEq::ProcessSample(float& left, float& right)
     if (highPassOn)
         highPassSection.ProcessStereo(l, r);
     PushAnalysis(l, r);
-    outputGain.ProcessStereo(l, r);
-    if (clipperOn)
-    {
-        clipper.Process(l);
-        clipper.Process(r);
-    }
+    OutputStages(l, r);
     MeterOutput(l, r);
 
-    left = dryL + (l - dryL) * f;
-    right = dryR + (r - dryR) * f;
+    MixWithDry(left, right, l, r, f);
 }
 
 void CRackPulseEq::ProcessBlock(float* left, float* right, int n)
