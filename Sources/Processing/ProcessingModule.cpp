@@ -18,7 +18,7 @@ void CProcessingModule::SetBlockSize(int) {}
 void CProcessingModule::SetSampleRate(float fs)
 {
     sampleRate = fs;
-    powerGeneration = NO_GENERATION;
+    settingsGeneration = NO_GENERATION;
     for (auto& detector : rmsDetectors)
         detector.SetSampleRate(fs);
 }
@@ -40,7 +40,7 @@ int CProcessingModule::GetProcessingOrder()
 
 void CProcessingModule::Reset()
 {
-    powerGeneration = NO_GENERATION;
+    settingsGeneration = NO_GENERATION;
     ResetMeters();
     analysis.Reset();
     for (auto& detector : rmsDetectors)
@@ -51,20 +51,22 @@ void CProcessingModule::PreProcess(int) {}
 
 bool CProcessingModule::FollowPower(int powerIndex, CFade& fade)
 {
-    // The same generation reads the same switch, which the last call already followed.
-    const uint64_t generation = owner->GetParameterGeneration();
-    if (generation == powerGeneration && powerIndex == powerIndexRead && enabled == powerOn)
-        return powerOn;
     const bool on = owner->GetParameterScaled(powerIndex, true, true) > 0.5f;
     if (on != enabled)
     {
         fade.Aim(on ? 1.f : 0.f, POWER_FADE_STEP);
         enabled = on;
     }
-    powerGeneration = generation;
-    powerIndexRead = powerIndex;
-    powerOn = on;
     return on;
+}
+
+bool CProcessingModule::SettingsMoved()
+{
+    const uint64_t generation = owner->GetParameterGeneration();
+    if (generation == settingsGeneration)
+        return false;
+    settingsGeneration = generation;
+    return true;
 }
 
 void CProcessingModule::ProcessBlock(float* left, float* right, int n)

@@ -95,6 +95,10 @@ protected:
     // A product module's reaction to its own Power, once per sub-block: a change of the smoothed
     // switch starts a 256-sample fade against the dry signal. Answers whether it is on.
     bool FollowPower(int powerIndex, CFade& fade);
+    // Once per sub-block, after FollowPower: whether a smoothed parameter may have moved since
+    // the previous call. Settings that depend on the parameters and the rate alone need not be
+    // set again while it answers false.
+    bool SettingsMoved();
 
     // The per-sample metering steps that product modules perform.
     void MeterInput(float left, float right) { MeterPair(kInLeft, left, right); }
@@ -177,11 +181,9 @@ protected:
     float sampleRate = 0.f;
     CCircularBuffer analysis;
     CRelaxed<bool> enabled = false;
-    // FollowPower's last reading and the parameter generation it was made at.
+    // The parameter generation at the last SettingsMoved; none after Reset or a new rate.
     static constexpr uint64_t NO_GENERATION = ~(uint64_t)0;
-    uint64_t powerGeneration = NO_GENERATION;
-    int powerIndexRead = -1;
-    bool powerOn = false;
+    uint64_t settingsGeneration = NO_GENERATION;
     TesselDSP::CRmsDetector<float> rmsDetectors[kMeterChannels] = {
         TesselDSP::CRmsDetector<float>(0.f), TesselDSP::CRmsDetector<float>(0.f),
         TesselDSP::CRmsDetector<float>(0.f), TesselDSP::CRmsDetector<float>(0.f)};

@@ -43,7 +43,6 @@ CRackCompressor::CRackCompressor(CBaseEffect* o)
 void CRackCompressor::SetSampleRate(float fs)
 {
     CProcessingModule::SetSampleRate(fs);
-    settingsGeneration = NO_GENERATION;
     compressor.SetSampleRate(fs);
     sidechainFilter.SetSampleRate(fs);
 }
@@ -51,7 +50,6 @@ void CRackCompressor::SetSampleRate(float fs)
 void CRackCompressor::Reset()
 {
     CProcessingModule::Reset();
-    settingsGeneration = NO_GENERATION;
     compressor.Reset();
     sidechainFilter.Reset();
     JumpToTargets();
@@ -64,12 +62,8 @@ void CRackCompressor::PreProcess(int)
     CBaseEffect& e = *owner;
 
     SetGains(kInput, kOutput);
-    // The setters below depend on the parameters (and the rate) alone: unmoved parameters would
-    // set what they already hold.
-    const uint64_t generation = e.GetParameterGeneration();
-    if (generation == settingsGeneration)
+    if (!SettingsMoved())
         return;
-    settingsGeneration = generation;
     clipperOn = e.GetParameterUnscaled(kClipper, true, true) > 0.5f;
 
     const float threshold = e.GetParameterUnscaled(kThreshold, true, true);

@@ -31,5 +31,4 @@ private:
     float direct = 0.f;
     bool sidechainFilterOn = false;
     // The parameter generation the settings below the gains were last read at.
-    uint64_t settingsGeneration = NO_GENERATION;
 };

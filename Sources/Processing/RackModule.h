@@ -91,10 +91,4 @@ protected:
     CFade fade;
     bool clipperOn = false;
 
-private:
-    // SetGains' last readings (dB) and the parameter generation they were made at.
-    uint64_t gainGeneration = NO_GENERATION;
-    int gainIndices[2] = {-1, -1};
-    float inputDb = 0.f;
-    float outputDb = 0.f;
 };

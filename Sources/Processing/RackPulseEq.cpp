@@ -63,7 +63,6 @@ CRackPulseEq::CRackPulseEq(CBaseEffect* o)
 void CRackPulseEq::SetSampleRate(float fs)
 {
     CProcessingModule::SetSampleRate(fs);
-    settingsGeneration = NO_GENERATION;
     equaliser.SetSampleRate(fs);
     highPass.SetSampleRate(fs);
     highPassSection.SetSampleRate(fs);
@@ -72,7 +71,6 @@ void CRackPulseEq::SetSampleRate(float fs)
 void CRackPulseEq::Reset()
 {
     CProcessingModule::Reset();
-    settingsGeneration = NO_GENERATION;
     equaliser.Reset();
     highPass.Reset();
     highPassSection.Reset();
@@ -86,12 +84,8 @@ void CRackPulseEq::PreProcess(int)
     CBaseEffect& e = *owner;
 
     SetGains(kInput, kOutput);
-    // The settings below depend on the parameters alone: unmoved parameters would set what the
-    // switches and filters already hold.
-    const uint64_t generation = e.GetParameterGeneration();
-    if (generation == settingsGeneration)
+    if (!SettingsMoved())
         return;
-    settingsGeneration = generation;
 
     // The smoothed switch counts as on only once it has arrived at 1.
     clipperOn = static_cast<int>(e.GetParameterScaled(kClipper, true, true)) > 0.5f;

@@ -33,7 +33,6 @@ private:
     TesselDSP::CVariableSlopeFilter<float> highPass;
     TesselDSP::CBiquadFilter<float, 0> highPassSection;
     float highPassQ = 0.f;
-    uint64_t settingsGeneration = NO_GENERATION;  // the parameter generation of the last settings
     dsp::CPulseEq equaliser;
     CRelaxed<bool> highPassOn = false;  // also read by the EQ view
 };
