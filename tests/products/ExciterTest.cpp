@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ExciterModel.h"
 #include "Plugin.h"
 #include "Processing/RackExciter.h"
 #include "TesselDSP/Core/DenormalKiller.h"
@@ -26,10 +27,10 @@ constexpr int BLOCK = 512;
 constexpr int SUB_BLOCK = 16;
 constexpr int FADE_SAMPLES = 256;
 
-double DbToLinear(double dB)
-{
-    return std::pow(10.0, dB / 20.0);
-}
+using excitermodel::CBands;
+using excitermodel::DbToLinear;
+using excitermodel::ExciterBands;
+using excitermodel::Fundamental;
 
 double ToDb(double gain)
 {
@@ -63,42 +64,6 @@ Complex HighPass(double fc, double f, double rate)
     const double k = std::tan(PI * fc / rate);
     const Complex zi = std::polar(1.0, -2.0 * PI * f / rate);
     return 1.0 / (1.0 + k) * (1.0 - zi) / (1.0 + (k - 1.0) / (k + 1.0) * zi);
-}
-
-// The exciter's band split in the z domain (d = 1 - z^-1): lp, 1.5 bp and hp over the input.
-struct CBands
-{
-    Complex low, middle, high;
-};
-
-CBands ExciterBands(double frequency, double rate)
-{
-    const double k1 = 7047.2163 / rate, k2 = 704.7216 / rate;
-    const Complex zi = std::polar(1.0, -2.0 * PI * frequency / rate);
-    const Complex d = 1.0 - zi;
-    const Complex den = d * d + 3.0 * k1 * zi * d + 2.0 * k1 * k2 * zi * (1.0 + zi);
-    return {2.0 * k1 * k2 * zi * (1.0 + zi) / den, 3.0 * k1 * zi * d / den, d * d / den};
-}
-
-// Clarity and Fullness run 0..10 for 0..14.1 dB and 0..15.2 dB.
-double ExciterGain(double frequency, double rate, double clarity, double fullness)
-{
-    const CBands b = ExciterBands(frequency, rate);
-    return std::abs(DbToLinear(1.52 * fullness) * b.low + b.middle + DbToLinear(1.41 * clarity) * b.high);
-}
-
-// Amplitude of an integer frequency over one second from start (whole periods: no leakage).
-double Fundamental(const std::vector<float>& y, double frequency, double rate, size_t start)
-{
-    double s = 0.0, c = 0.0;
-    const size_t count = static_cast<size_t>(rate);
-    for (size_t n = start; n < start + count; ++n)
-    {
-        const double phase = 2.0 * PI * frequency * static_cast<double>(n) / rate;
-        s += y[n] * std::sin(phase);
-        c += y[n] * std::cos(phase);
-    }
-    return 2.0 * std::hypot(s, c) / static_cast<double>(count);
 }
 
 std::vector<float> Sine(size_t n, double frequency, double amplitude, double rate)
@@ -319,7 +284,7 @@ TEST(ExciterProduct, ExciterBandGains)
             const std::vector<float> x = Sine(72000, f, 0.1, rate);
             std::vector<float> outL, outR;
             fx.Render(x, Scaled(x, 0.5f), outL, outR);
-            const double expected = ToDb(ExciterGain(f, rate, c.clarity, c.fullness));
+            const double expected = ToDb(excitermodel::ExciterGain(f, rate, c.clarity / 10.0, c.fullness / 10.0));
             EXPECT_NEAR(ToDb(Fundamental(outL, f, rate, 24000) / 0.1), expected, 0.003);
             EXPECT_NEAR(ToDb(Fundamental(outR, f, rate, 24000) / 0.05), expected, 0.003);
         }
