@@ -1,6 +1,8 @@
 // Geometry, colours and the shared enums of the GUI library (3.6 values and semantics).
 #pragma once
 
+#include "vst2/AEffect.h"  // the virtual keys and modifiers of VstKeyCode
+
 namespace VSTGUI {
 
 typedef long CCoord;
@@ -304,53 +306,3 @@ enum CCursorType
 
 }  // namespace VSTGUI
 
-// Virtual keys and modifiers of VstKeyCode (the values of the VST 2.4 interface).
-enum VstVirtualKey
-{
-    VKEY_BACK = 1,
-    VKEY_TAB,
-    VKEY_CLEAR,
-    VKEY_RETURN,
-    VKEY_PAUSE,
-    VKEY_ESCAPE,
-    VKEY_SPACE,
-    VKEY_NEXT,
-    VKEY_END,
-    VKEY_HOME,
-    VKEY_LEFT,
-    VKEY_UP,
-    VKEY_RIGHT,
-    VKEY_DOWN,
-    VKEY_PAGEUP,
-    VKEY_PAGEDOWN,
-    VKEY_SELECT,
-    VKEY_PRINT,
-    VKEY_ENTER,
-    VKEY_SNAPSHOT,
-    VKEY_INSERT,
-    VKEY_DELETE,
-    VKEY_HELP,
-    VKEY_NUMPAD0,
-    VKEY_NUMPAD1,
-    VKEY_NUMPAD2,
-    VKEY_NUMPAD3,
-    VKEY_NUMPAD4,
-    VKEY_NUMPAD5,
-    VKEY_NUMPAD6,
-    VKEY_NUMPAD7,
-    VKEY_NUMPAD8,
-    VKEY_NUMPAD9,
-    VKEY_MULTIPLY,
-    VKEY_ADD,
-    VKEY_SEPARATOR,
-    VKEY_SUBTRACT,
-    VKEY_DECIMAL,
-};
-
-enum VstModifierKey
-{
-    MODIFIER_SHIFT = 1 << 0,
-    MODIFIER_ALTERNATE = 1 << 1,
-    MODIFIER_COMMAND = 1 << 2,
-    MODIFIER_CONTROL = 1 << 3,
-};
