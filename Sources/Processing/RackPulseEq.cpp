@@ -50,14 +50,10 @@ float Band(const float (&table)[N], float step)
 }  // namespace
 
 CRackPulseEq::CRackPulseEq(CBaseEffect* o)
-    : CRackModule(o), highPass(HIGH_PASS_ORDER, MODULE_RATE), highPassSection(MODULE_RATE), equaliser(MODULE_RATE)
+    : CRackModule(o), highPass(HIGH_PASS_ORDER, MODULE_RATE), equaliser(MODULE_RATE)
 {
     static_assert(HIGH_PASS_ORDER == 2, "the high-pass runs as a single second-order section");
     highPass.Set(HIGH_PASS_TYPE, HIGH_PASS_FREQUENCIES[0], HIGH_PASS_ORDER);
-    // The Butterworth pole Q exactly as the variable-slope filter computes it for its section.
-    const int order = highPass.GetOrder();
-    highPassQ = -0.5f / cosf(static_cast<float>(order + 1) / static_cast<float>(2 * order) * 3.14159274f);
-    highPassSection.Set(HIGH_PASS_TYPE, HIGH_PASS_FREQUENCIES[0], highPassQ, 0.f);
 }
 
 void CRackPulseEq::SetSampleRate(float fs)
@@ -65,7 +61,6 @@ void CRackPulseEq::SetSampleRate(float fs)
     CProcessingModule::SetSampleRate(fs);
     equaliser.SetSampleRate(fs);
     highPass.SetSampleRate(fs);
-    highPassSection.SetSampleRate(fs);
 }
 
 void CRackPulseEq::Reset()
@@ -73,7 +68,6 @@ void CRackPulseEq::Reset()
     CProcessingModule::Reset();
     equaliser.Reset();
     highPass.Reset();
-    highPassSection.Reset();
     JumpToTargets();
 }
 
@@ -104,7 +98,6 @@ void CRackPulseEq::PreProcess(int)
     highPassOn = static_cast<int>(step) != 0;
     const float frequency = Band(HIGH_PASS_FREQUENCIES, step);
     highPass.Set(HIGH_PASS_TYPE, frequency, HIGH_PASS_ORDER);
-    highPassSection.Set(HIGH_PASS_TYPE, frequency, highPassQ, 0.f);
 }
 
 void CRackPulseEq::ProcessSample(float& left, float& right)
@@ -118,7 +111,7 @@ void CRackPulseEq::ProcessSample(float& left, float& right)
     MeterInput(l, r);
     equaliser.ProcessStereo(l, r);
     if (highPassOn)
-        highPassSection.ProcessStereo(l, r);
+        highPass.ProcessStereo(l, r);
     PushAnalysis(l, r);
     OutputStages(l, r);
     MeterOutput(l, r);
@@ -144,7 +137,7 @@ void CRackPulseEq::ProcessChunk(float* left, float* right, int n)
         inputGain.ProcessStereo(l[k], r[k]);
     }
     MeterInputBlock(l, r, active);
-    equaliser.ProcessBlock(l, r, active, highPassOn ? &highPassSection : nullptr);
+    equaliser.ProcessBlock(l, r, active, highPassOn ? highPass.GetSection(0) : nullptr);
     for (int k = 0; k < active; ++k)
         PushAnalysis(l[k], r[k]);
     OutputStages(l, r, active);

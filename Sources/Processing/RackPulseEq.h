@@ -27,12 +27,9 @@ private:
     friend class CRackModule;
     void ProcessChunk(float* left, float* right, int n);
 
-    // The views read the high-pass's order and design from highPass. At the module's fixed order
-    // it is one second-order section; highPassSection carries that same design and is the one that
-    // runs, inside the equaliser's block loop, so that its state stays in registers there.
+    // At the module's fixed order the high-pass is one second-order section, which the block
+    // path runs inside the equaliser's loop so that its state stays in registers there.
     TesselDSP::CVariableSlopeFilter<float> highPass;
-    TesselDSP::CBiquadFilter<float, 0> highPassSection;
-    float highPassQ = 0.f;
     dsp::CPulseEq equaliser;
     CRelaxed<bool> highPassOn = false;  // also read by the EQ view
 };

@@ -108,6 +108,13 @@ public:
             sections[static_cast<size_t>(i)]->GetMagnitudeResponse(responseGrid, response);
     }
 
+    // The i-th active second-order section, for an owner that runs it inside a loop of its own;
+    // null outside the active sections.
+    CBiquadFilter<T, 0>* GetSection(int i)
+    {
+        return i >= 0 && i < activeCount ? sections[static_cast<size_t>(i)].get() : nullptr;
+    }
+
     int GetOrder() const { return currentOrder; }
     int GetMaximumOrder() const { return maximumOrder; }
     T GetSampleRate() const { return sampleRate; }
