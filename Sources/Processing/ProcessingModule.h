@@ -109,6 +109,7 @@ protected:
     }
     void MeterVu(float v) { Accumulate(vu, v); }
     void PushAnalysis(float left, float right) { analysis.PushSample((left + right) * 0.5f); }
+    void PushAnalysisBlock(const float* left, const float* right, int n) { analysis.PushMeans(left, right, n); }
 
     // The same steps over n samples at once: the running maxima stay in registers and each shared
     // cell is written once, with the same result as metering sample by sample.

@@ -172,8 +172,7 @@ void CRackCompressor::ProcessChunk(float* left, float* right, int n)
         outR[k] = gainedR[k] * g + gainedR[k] * directGain;
     }
     MeterVuPeak(vuPeak);
-    for (int k = 0; k < active; ++k)
-        PushAnalysis(outL[k], outR[k]);
+    PushAnalysisBlock(outL, outR, active);
 
     OutputStages(outL, outR, active);
     CPairMeterRun outputMeter(*this, kOutLeft);

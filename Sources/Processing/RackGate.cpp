@@ -4,6 +4,7 @@
 
 #include "BaseEffect.h"
 #include "ModuleClipper.h"
+#include "TesselDSP/Core/UtilX4.h"
 
 namespace {
 
@@ -87,8 +88,10 @@ void CRackGate::PreProcess(int)
         return;
     CBaseEffect& e = *owner;
 
-    clipperOn = e.GetParameterUnscaled(kClipper, true, true) > 0.5f;
     SetGains(kInput, kOutput);
+    if (!SettingsMoved())
+        return;
+    clipperOn = e.GetParameterUnscaled(kClipper, true, true) > 0.5f;
 
     const float threshold = e.GetParameterUnscaled(kThreshold, true, true);
     const float hold = e.GetParameterUnscaled(kHold, true, true);
@@ -125,6 +128,12 @@ void CRackGate::PreProcess(int)
     lowPassOn = lowSlope > 0;
     if (lowPassOn)
         lowPass.Set(0, SideChainCutoff(lowFrequency, lowPass.GetSampleRate()), SlopeOrder(lowSlope));
+
+    sidechainSections.Clear();
+    if (highPassOn)
+        highPass.AppendSections(sidechainSections);
+    if (lowPassOn)
+        lowPass.AppendSections(sidechainSections);
 }
 
 void CRackGate::ProcessSample(float& left, float& right)
@@ -169,30 +178,58 @@ void CRackGate::ProcessChunk(float* left, float* right, int n)
     float fades[MAX_CHUNK];
     const int active = AdvanceFade(fades, n);
 
-    float l[MAX_CHUNK], r[MAX_CHUNK], scL[MAX_CHUNK], scR[MAX_CHUNK], changes[MAX_CHUNK];
+    // Stage loops with the independent recursions of a stage in one loop (meters, filter sections,
+    // detectors), so that they overlap; state lives in locals over each loop.
+    float l[MAX_CHUNK], r[MAX_CHUNK], scL[MAX_CHUNK], scR[MAX_CHUNK];
+    CPairMeterRun inputMeter(*this, kInLeft);
     for (int k = 0; k < active; ++k)
     {
         float x = left[k], y = right[k];
         inputGain.ProcessStereo(x, y);
+        inputMeter.Add(x, y);
         l[k] = scL[k] = x;
         r[k] = scR[k] = y;
     }
-    MeterInputBlock(l, r, active);
+    inputMeter.Finish();
+
+    // A first-order filter (order 1) has no second-order sections: the high-pass one runs ahead of
+    // the chain, the low-pass one after it.
     if (highPassOn)
-        highPass.ProcessBlock(scL, scR, active);
-    if (lowPassOn)
-        lowPass.ProcessBlock(scL, scR, active);
-    MeterSidechainBlock(scL, scR, active);
-    for (int k = 0; k < active; ++k)
-        changes[k] = gate.ComputeGainChange(scL[k], scR[k]);
+        highPass.ProcessOnePoleBlock(scL, scR, active);
+    float meanSquaresL[MAX_CHUNK], meanSquaresR[MAX_CHUNK];
+    float sidechainPeak = 0.f;
+    dsp::CGateExpander::CDetectorRun detector(gate);
+    if (lowPassOn && lowPass.GetOrder() % 2 != 0)
+    {
+        sidechainSections.ProcessBlock(scL, scR, active);
+        lowPass.ProcessOnePoleBlock(scL, scR, active);
+        for (int k = 0; k < active; ++k)
+        {
+            sidechainPeak = Max(sidechainPeak, fabsf((scL[k] + scR[k]) * 0.5f));
+            detector.Next(scL[k], scR[k], meanSquaresL[k], meanSquaresR[k]);
+        }
+    }
+    else
+    {
+        sidechainSections.Run(scL, scR, active, [&](int k, float x, float y) {
+            scL[k] = x;
+            scR[k] = y;
+            sidechainPeak = Max(sidechainPeak, fabsf((x + y) * 0.5f));
+            detector.Next(x, y, meanSquaresL[k], meanSquaresR[k]);
+        });
+    }
+    detector.End();
+    MeterSidechainPeak(sidechainPeak);
+
+    float changes[MAX_CHUNK], gains[MAX_CHUNK];
+    gate.ComputeGainChanges(meanSquaresL, meanSquaresR, changes, active);
+    TesselDSP::DbToGainBlock(changes, gains, active);
     for (int k = 0; k < active; ++k)
     {
-        const float g = TesselDSP::DbToGain(changes[k]);
-        l[k] *= g;
-        r[k] *= g;
+        l[k] *= gains[k];
+        r[k] *= gains[k];
     }
-    for (int k = 0; k < active; ++k)
-        PushAnalysis(l[k], r[k]);
+    PushAnalysisBlock(l, r, active);
     OutputStages(l, r, active);
     MeterOutputBlock(l, r, active);
     MeterVuMagnitudeBlock(changes, active);

@@ -29,6 +29,8 @@ private:
 
     TesselDSP::CVariableSlopeFilter<float> highPass;
     TesselDSP::CVariableSlopeFilter<float> lowPass;
+    // The second-order sections of both side-chain filters, high-pass first, as they run.
+    TesselDSP::CSectionChain<float> sidechainSections;
     dsp::CGateExpander gate;
     bool highPassOn = false;
     bool lowPassOn = false;

@@ -59,14 +59,12 @@ protected:
     }
     void OutputStages(float* left, float* right, int n)
     {
-        for (int k = 0; k < n; ++k)
-            outputGain.ProcessStereo(left[k], right[k]);
+        outputGain.ProcessBlock(left, right, n);
         if (clipperOn)
-            for (int k = 0; k < n; ++k)
-            {
-                clipper.Process(left[k]);
-                clipper.Process(right[k]);
-            }
+        {
+            clipper.ProcessBlock(left, n);
+            clipper.ProcessBlock(right, n);
+        }
     }
 
     // out = dry + (wet - dry) * fade, in place over the dry samples: one pair, and n samples.

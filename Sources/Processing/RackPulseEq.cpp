@@ -138,8 +138,7 @@ void CRackPulseEq::ProcessChunk(float* left, float* right, int n)
     }
     MeterInputBlock(l, r, active);
     equaliser.ProcessBlock(l, r, active, highPassOn ? highPass.GetSection(0) : nullptr);
-    for (int k = 0; k < active; ++k)
-        PushAnalysis(l[k], r[k]);
+    PushAnalysisBlock(l, r, active);
     OutputStages(l, r, active);
     MeterOutputBlock(l, r, active);
     MixWithDry(left, right, l, r, fades, active);

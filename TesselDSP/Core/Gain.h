@@ -51,6 +51,33 @@ public:
         right = static_cast<T>(static_cast<double>(right) * static_cast<double>(current));
     }
 
+    // ProcessStereo over n samples in turn, the ramp held in registers; a settled gain is a plain
+    // product over the block.
+    void ProcessBlock(T* left, T* right, int n)
+    {
+        int k = 0;
+        if constexpr (N > 0)
+        {
+            T g = current;
+            bool done = settled;
+            for (; k < n && !done; ++k)
+            {
+                g += step;
+                done = lowerBound < g && g < upperBound;
+                left[k] = static_cast<T>(static_cast<double>(left[k]) * static_cast<double>(g));
+                right[k] = static_cast<T>(static_cast<double>(right[k]) * static_cast<double>(g));
+            }
+            current = g;
+            settled = done;
+        }
+        const double g = static_cast<double>(current);
+        for (; k < n; ++k)
+        {
+            left[k] = static_cast<T>(static_cast<double>(left[k]) * g);
+            right[k] = static_cast<T>(static_cast<double>(right[k]) * g);
+        }
+    }
+
     // Jumps to the target.
     void Reset()
     {

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cmath>
+#include <type_traits>
 
 #include "TesselDSP/Core/DenormalKiller.h"
 #include "TesselDSP/Core/Util.h"
+#include "TesselDSP/Core/UtilX4.h"
 
 namespace TesselDSP
 {
@@ -48,6 +50,7 @@ public:
             meanSquare = Update(meanSquare, x, coefficient);
             return LevelOf(meanSquare);
         }
+        T ProcessMeanSquare(const T& x) { return meanSquare = Update(meanSquare, x, coefficient); }
         // ProcessMeanSquare over the magnitude, as ProcessMeanSquareMax does.
         T ProcessMagnitude(const T& x) { return meanSquare = Update(meanSquare, std::fabs(x), coefficient); }
     };
@@ -80,17 +83,26 @@ public:
     T GetMeanSquare() const { return meanSquare; }
     T GetWindow() const { return window; }
 
-private:
-    static T Update(T m, T x, T c)
-    {
-        const T p = x * x;
-        return (m - p) * c + p;
-    }
+    // The level Process answers for a mean square.
     static T LevelOf(T m)
     {
         if (m <= static_cast<T>(0))
             return static_cast<T>(-270);
         return FastLog2(static_cast<float>(m)) * HALF_DB;
+    }
+    // LevelOf of four single-precision mean squares, bit for bit for every lane that is not NaN.
+    static __m128 LevelOf4(__m128 m)
+    {
+        static_assert(std::is_same_v<T, float>);
+        const __m128 level = _mm_mul_ps(FastLog2x4(m), _mm_set1_ps(HALF_DB));
+        return Select(_mm_cmple_ps(m, _mm_setzero_ps()), _mm_set1_ps(-270.f), level);
+    }
+
+private:
+    static T Update(T m, T x, T c)
+    {
+        const T p = x * x;
+        return (m - p) * c + p;
     }
 
     // (log2 x * 6.0206) * 0.5 with one multiply: halving is exact, so the product is the same.

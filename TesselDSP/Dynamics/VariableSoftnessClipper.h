@@ -27,6 +27,23 @@ public:
         x = (d * d * static_cast<T>(-0.25) + kneeHeight) * (kneeScale * (s * ceiling));
     }
 
+    // Process over n samples, each result chosen without a branch so that the loop vectorises.
+    void ProcessBlock(T* x, int n) const
+    {
+        const T lower = lowerKnee, upper = upperKnee, scale = inputScale, height = kneeHeight;
+        const T kScale = kneeScale, top = ceiling;
+        for (int k = 0; k < n; ++k)
+        {
+            const T v = x[k];
+            const T a = std::fabs(scale * v);
+            const T s = v > static_cast<T>(0) ? static_cast<T>(1) : (v < static_cast<T>(0) ? static_cast<T>(-1) : static_cast<T>(0));
+            const T d = a - upper;
+            const T knee = (d * d * static_cast<T>(-0.25) + height) * (kScale * (s * top));
+            const T clipped = a > upper ? s * top : knee;
+            x[k] = a <= lower ? v : clipped;
+        }
+    }
+
     // Set directly by the owner; all 0 passes every sample unchanged.
     T upperKnee = static_cast<T>(0);
     T lowerKnee = static_cast<T>(0);

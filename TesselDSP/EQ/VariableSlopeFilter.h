@@ -9,6 +9,7 @@
 
 #include "TesselDSP/Core/BiquadFilter.h"
 #include "TesselDSP/Core/OnePoleFilter.h"
+#include "TesselDSP/EQ/SectionChain.h"
 #include "utilities/Relaxed.h"
 
 namespace TesselDSP
@@ -87,15 +88,29 @@ public:
             sections[static_cast<size_t>(i)]->ProcessStereo(left, right);
     }
 
-    // ProcessStereo over n samples in turn, one section at a time: each section sees the same
-    // sequence as sample by sample, with its state in registers for the whole run.
+    // ProcessStereo over n samples in turn: each section sees the same sequence as sample by
+    // sample, the second-order sections running side by side in one loop.
     void ProcessBlock(T* left, T* right, int n)
+    {
+        ProcessOnePoleBlock(left, right, n);
+        CSectionChain<T> chain;
+        AppendSections(chain);
+        chain.ProcessBlock(left, right, n);
+    }
+
+    // The two parts of ProcessBlock, for an owner that chains this filter's sections with others:
+    // the first-order section (odd orders, which have no second-order sections), and the active
+    // second-order sections appended to a chain in their order.
+    void ProcessOnePoleBlock(T* left, T* right, int n)
     {
         if (onePoleActive)
             onePole.ProcessBlock(left, right, n);
+    }
+    void AppendSections(CSectionChain<T>& chain)
+    {
         const int count = activeCount;
         for (int i = 0; i < count; ++i)
-            sections[static_cast<size_t>(i)]->ProcessBlock(left, right, n);
+            chain.Add(sections[static_cast<size_t>(i)].get());
     }
 
     // Multiplies the product of the active sections' magnitudes into response.

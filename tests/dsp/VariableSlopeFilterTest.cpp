@@ -126,3 +126,54 @@ TEST_F(VariableSlope, RetuningKeepsTheSlope)
 }
 
 }  // namespace
+
+namespace
+{
+
+// Blocks run the sections side by side, in a pipeline that fills and drains within each block;
+// every order, block lengths shorter and longer than the pipeline, and a high-pass chained with a
+// low-pass must give exactly the sample-by-sample results, state carried across blocks included.
+TEST_F(VariableSlope, BlocksEqualSampleBySample)
+{
+    const int LENGTHS[] = {1, 2, 3, 5, 16, 37};
+    for (int highOrder = 0; highOrder <= 8; ++highOrder)
+        for (int lowOrder : {0, 2, 4})
+        {
+            if (highOrder % 2 != 0 && lowOrder != 0)
+                continue;  // a first-order part cannot sit inside a chain
+            CVariableSlopeFilter<float> high(8, 48000.f), low(8, 48000.f), highRef(8, 48000.f), lowRef(8, 48000.f);
+            high.Set(1, 150.f, highOrder);
+            highRef.Set(1, 150.f, highOrder);
+            low.Set(0, 4000.f, lowOrder);
+            lowRef.Set(0, 4000.f, lowOrder);
+            CSectionChain<float> chain;
+            high.AppendSections(chain);
+            low.AppendSections(chain);
+            ASSERT_EQ(chain.GetCount(), highOrder / 2 + lowOrder / 2);
+
+            int n = 0;
+            for (int round = 0; round < 4; ++round)
+                for (int length : LENGTHS)
+                {
+                    std::vector<float> l(length), r(length), lRef(length), rRef(length);
+                    for (int k = 0; k < length; ++k, ++n)
+                    {
+                        l[k] = lRef[k] = 0.6f * std::sin(0.05f * n) + 0.3f * std::sin(1.7f * n);
+                        r[k] = rRef[k] = (n % 40 < 20 ? 0.5f : -0.5f) + 0.01f;
+                    }
+                    if (lowOrder == 0)
+                        high.ProcessBlock(l.data(), r.data(), length);
+                    else
+                        chain.ProcessBlock(l.data(), r.data(), length);
+                    for (int k = 0; k < length; ++k)
+                    {
+                        highRef.ProcessStereo(lRef[k], rRef[k]);
+                        lowRef.ProcessStereo(lRef[k], rRef[k]);
+                        ASSERT_EQ(l[k], lRef[k]) << highOrder << "/" << lowOrder << " sample " << n - length + k;
+                        ASSERT_EQ(r[k], rRef[k]) << highOrder << "/" << lowOrder << " sample " << n - length + k;
+                    }
+                }
+        }
+}
+
+}  // namespace

@@ -555,6 +555,9 @@ TEST(GateModuleTest, BlockProcessingEqualsSampleBySample)
                                         {2000, kListen, 1.f}, {2000, kInput, 0.8f},
                                         {2500, kListen, 0.f}, {2500, kMode, 0.f}, {2500, kRelease, 0.f},
                                         {2500, kRange, 0.5f},
+                                        {3000, kLowPassSlope, 0.25f},   // first order after the chain
+                                        {3400, kHighPassSlope, 0.25f},  // first order on both sides
+                                        {3700, kLowPassSlope, 0.5f},
                                     },
                                     4000);
 }

@@ -2,6 +2,8 @@
 
 #include <emmintrin.h>
 
+#include "TesselDSP/Core/UtilX4.h"
+
 namespace dsp {
 
 namespace {
@@ -10,42 +12,14 @@ namespace {
 // precision, with each branch replaced by a select of values computed on both sides; the results
 // are therefore the scalar ones bit for bit.
 
-__m128 Select(__m128 mask, __m128 ifTrue, __m128 ifFalse)
-{
-    return _mm_or_ps(_mm_and_ps(mask, ifTrue), _mm_andnot_ps(mask, ifFalse));
-}
+using TesselDSP::FastLog2x4;
+using TesselDSP::FastPow2x4;
+using TesselDSP::Select;
 
 // Two double pairs narrowed into one float quad (low pair first).
 __m128 Narrow(__m128d low, __m128d high)
 {
     return _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high));
-}
-
-// TesselDSP::FastLog2 of four non-negative values (their bit patterns below 2^31, so the signed
-// conversion of the bits equals the unsigned one).
-__m128 FastLog2x4(__m128 x)
-{
-    const __m128i bits = _mm_castps_si128(x);
-    const __m128 m = _mm_castsi128_ps(
-        _mm_or_si128(_mm_and_si128(bits, _mm_set1_epi32(0x007FFFFF)), _mm_set1_epi32(0x3F000000)));
-    const __m128 y = _mm_sub_ps(_mm_mul_ps(_mm_cvtepi32_ps(bits), _mm_set1_ps(1.1920928955078125e-7f)),
-                                _mm_set1_ps(124.225517f));
-    const __m128 r = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(-1.4980303f), m), y);
-    return _mm_add_ps(_mm_div_ps(_mm_set1_ps(-1.72588003f), _mm_add_ps(m, _mm_set1_ps(0.35208872f))), r);
-}
-
-// TesselDSP::FastPow2 of four values of at most 0, where v * 2^23 stays below 2^31 and the 32-bit
-// truncation equals the 64-bit one.
-__m128 FastPow2x4(__m128 p)
-{
-    const __m128 offset = _mm_and_ps(_mm_cmplt_ps(p, _mm_setzero_ps()), _mm_set1_ps(1.f));
-    const __m128 c = Select(_mm_cmplt_ps(p, _mm_set1_ps(-126.f)), _mm_set1_ps(-126.f), p);
-    const __m128 w = _mm_cvtepi32_ps(_mm_cvttps_epi32(c));
-    const __m128 z = _mm_add_ps(_mm_sub_ps(c, w), offset);
-    const __m128 t = _mm_add_ps(c, _mm_set1_ps(121.274055f));
-    const __m128 u = _mm_add_ps(_mm_div_ps(_mm_set1_ps(27.7280235f), _mm_sub_ps(_mm_set1_ps(4.84252548f), z)), t);
-    const __m128 v = _mm_add_ps(_mm_mul_ps(z, _mm_set1_ps(-1.49012911f)), u);
-    return _mm_castsi128_ps(_mm_cvttps_epi32(_mm_mul_ps(v, _mm_set1_ps(8388608.f))));
 }
 
 }  // namespace

@@ -26,6 +26,18 @@ public:
         writeIndex.store(index + 1 < size ? index + 1 : 0, std::memory_order_relaxed);
     }
 
+    // PushSample of (left + right) * 0.5 for n pairs in turn; the index is published once.
+    void PushMeans(const float* left, const float* right, int n)
+    {
+        int index = writeIndex.load(std::memory_order_relaxed);
+        for (int k = 0; k < n; ++k)
+        {
+            samples[index].store((left[k] + right[k]) * 0.5f, std::memory_order_relaxed);
+            index = index + 1 < size ? index + 1 : 0;
+        }
+        writeIndex.store(index, std::memory_order_relaxed);
+    }
+
     // i = 0 is the oldest sample, size - 1 the newest.
     float GetSample(int i) const;
 

@@ -1,0 +1,212 @@
+// Second-order sections in series, run over a block in one loop. Each section sees the same input
+// sequence as when run sample by sample through ProcessStereo (rounded to float between
+// sections), but the sections' recursions overlap instead of running one block after another.
+#pragma once
+
+#include <emmintrin.h>
+#include <immintrin.h>
+
+#include <type_traits>
+
+#include "TesselDSP/Core/BiquadFilter.h"
+
+#define TESSEL_AVX __attribute__((target("avx")))
+
+namespace TesselDSP
+{
+
+namespace chain_detail
+{
+
+// Two sections in one AVX register, each in its own half. The lanes do what ProcessStereo does,
+// without fused multiply-adds (the target adds none), so results are the SSE2 ones bit for bit.
+struct CWideSection
+{
+    __m256d b0, b1, b2, a1, a2, s1, s2;
+};
+
+TESSEL_AVX inline __m256d Join(__m128d low, __m128d high)
+{
+    return _mm256_insertf128_pd(_mm256_castpd128_pd256(low), high, 1);
+}
+
+template <typename TRun>
+TESSEL_AVX inline CWideSection Widen(const TRun& low, const TRun& high)
+{
+    return {Join(low.b0, high.b0), Join(low.b1, high.b1), Join(low.b2, high.b2), Join(low.a1, high.a1),
+            Join(low.a2, high.a2), Join(low.s1, high.s1), Join(low.s2, high.s2)};
+}
+
+TESSEL_AVX inline __m256d WideStep(CWideSection& run, __m256d x)
+{
+    const __m256d y = _mm256_add_pd(_mm256_mul_pd(run.b0, x), run.s1);
+    run.s1 = _mm256_add_pd(_mm256_sub_pd(_mm256_mul_pd(run.b1, x), _mm256_mul_pd(run.a1, y)), run.s2);
+    run.s2 = _mm256_sub_pd(_mm256_mul_pd(run.b2, x), _mm256_mul_pd(run.a2, y));
+    return y;
+}
+
+inline bool HasAvx()
+{
+    static const bool has = __builtin_cpu_supports("avx");
+    return has;
+}
+
+}  // namespace chain_detail
+
+template <typename T>
+class CSectionChain
+{
+    static_assert(std::is_same_v<T, float>, "sections hand single-precision samples on");
+
+public:
+    using CSection = CBiquadFilter<T, 0>;
+    static constexpr int MAX_SECTIONS = 8;
+
+    void Clear() { count = 0; }
+    // Appends a section after those already in the chain; a null section or a full chain is
+    // refused (false).
+    bool Add(CSection* section)
+    {
+        if (section == nullptr || count == MAX_SECTIONS)
+            return false;
+        sections[count++] = section;
+        return true;
+    }
+    int GetCount() const { return count; }
+
+    void ProcessBlock(T* left, T* right, int n)
+    {
+        Run(left, right, n, [left, right](int k, T l, T r) {
+            left[k] = l;
+            right[k] = r;
+        });
+    }
+
+    // Runs the chain over n samples and hands each result, in order, to sink(k, left, right). The
+    // input may be the sink's own buffer: sample k is handed on only after sample k has been read.
+    template <typename TSink>
+    void Run(const T* left, const T* right, int n, TSink&& sink)
+    {
+        switch (count)
+        {
+        case 0:
+            for (int k = 0; k < n; ++k)
+                sink(k, left[k], right[k]);
+            break;
+        case 1: RunNarrow<1>(left, right, n, sink); break;
+        case 2: Dispatch<2>(left, right, n, sink); break;
+        case 3: RunNarrow<3>(left, right, n, sink); break;
+        case 4: Dispatch<4>(left, right, n, sink); break;
+        case 5: RunNarrow<5>(left, right, n, sink); break;
+        case 6: Dispatch<6>(left, right, n, sink); break;
+        case 7: RunNarrow<7>(left, right, n, sink); break;
+        default: Dispatch<8>(left, right, n, sink); break;
+        }
+    }
+
+private:
+    template <int N, typename TSink>
+    void Dispatch(const T* left, const T* right, int n, TSink& sink)
+    {
+        if (chain_detail::HasAvx())
+            RunWide<N>(left, right, n, sink);
+        else
+            RunNarrow<N>(left, right, n, sink);
+    }
+
+    // Sample by sample through all sections in turn, each section's state in a register.
+    template <int N, typename TSink>
+    void RunNarrow(const T* left, const T* right, int n, TSink& sink)
+    {
+        typename CSection::CRun run[N];
+        for (int i = 0; i < N; ++i)
+            run[i] = sections[i]->BeginRun();
+        for (int k = 0; k < n; ++k)
+        {
+            __m128d x = _mm_set_pd(static_cast<double>(right[k]), static_cast<double>(left[k]));
+            for (int i = 0; i < N; ++i)
+            {
+                x = run[i].Step(x);
+                if (i + 1 < N)
+                    x = _mm_cvtps_pd(_mm_cvtpd_ps(x));
+            }
+            sink(k, static_cast<T>(_mm_cvtsd_f64(x)), static_cast<T>(_mm_cvtsd_f64(_mm_unpackhi_pd(x, x))));
+        }
+        for (int i = 0; i < N; ++i)
+            sections[i]->EndRun(run[i]);
+    }
+
+    // A software pipeline: section i works on sample t - i in iteration t, so that within an
+    // iteration no section waits for another. Sections i and i + N/2 share a register; each takes
+    // the result its predecessor left in the iteration before, so the registers feed one another
+    // in a ring and none waits on its own result. In the first and last N - 1 iterations a half
+    // without a sample keeps its state.
+    template <int N, typename TSink>
+    TESSEL_AVX void RunWide(const T* left, const T* right, int n, TSink& sink)
+    {
+        using namespace chain_detail;
+        constexpr int H = N / 2;
+        CWideSection pair[H];
+        __m256d out[H];
+        for (int p = 0; p < H; ++p)
+        {
+            pair[p] = Widen(sections[p]->BeginRun(), sections[p + H]->BeginRun());
+            out[p] = _mm256_setzero_pd();
+        }
+        auto iteration = [&](int t, bool partial) TESSEL_AVX {
+            __m256d in[H];
+            const __m128d x = t < n ? _mm_cvtps_pd(_mm_unpacklo_ps(_mm_load_ss(left + t), _mm_load_ss(right + t)))
+                                    : _mm_setzero_pd();
+            in[0] = Join(x, _mm256_castpd256_pd128(out[H - 1]));
+            for (int p = 1; p < H; ++p)
+                in[p] = out[p - 1];
+            for (int p = 0; p < H; ++p)
+            {
+                const CWideSection before = pair[p];
+                const __m256d y = WideStep(pair[p], in[p]);
+                out[p] = _mm256_cvtps_pd(_mm256_cvtpd_ps(y));
+                if (partial)
+                {
+                    const bool lowOn = t - p >= 0 && t - p < n;
+                    const bool highOn = t - p - H >= 0 && t - p - H < n;
+                    const int keep = (lowOn ? 0 : 0x3) | (highOn ? 0 : 0xC);
+                    if (keep != 0)
+                    {
+                        const __m256d mask = _mm256_castsi256_pd(_mm256_set_epi64x(
+                            keep & 0x8 ? -1 : 0, keep & 0x4 ? -1 : 0, keep & 0x2 ? -1 : 0, keep & 0x1 ? -1 : 0));
+                        pair[p].s1 = _mm256_blendv_pd(pair[p].s1, before.s1, mask);
+                        pair[p].s2 = _mm256_blendv_pd(pair[p].s2, before.s2, mask);
+                    }
+                }
+            }
+            const int k = t - (N - 1);
+            if (k >= 0 && k < n)
+            {
+                const __m128 y = _mm_cvtpd_ps(_mm256_extractf128_pd(out[H - 1], 1));
+                sink(k, _mm_cvtss_f32(y), _mm_cvtss_f32(_mm_shuffle_ps(y, y, _MM_SHUFFLE(1, 1, 1, 1))));
+            }
+        };
+        int t = 0;
+        for (; t < N - 1; ++t)
+            iteration(t, true);
+        for (; t < n; ++t)
+            iteration(t, false);
+        for (; t < n + N - 1; ++t)
+            iteration(t, true);
+        for (int p = 0; p < H; ++p)
+        {
+            typename CSection::CRun low = sections[p]->BeginRun(), high = sections[p + H]->BeginRun();
+            low.s1 = _mm256_castpd256_pd128(pair[p].s1);
+            low.s2 = _mm256_castpd256_pd128(pair[p].s2);
+            high.s1 = _mm256_extractf128_pd(pair[p].s1, 1);
+            high.s2 = _mm256_extractf128_pd(pair[p].s2, 1);
+            sections[p]->EndRun(low);
+            sections[p + H]->EndRun(high);
+        }
+    }
+
+    CSection* sections[MAX_SECTIONS] = {};
+    int count = 0;
+};
+
+}  // namespace TesselDSP
