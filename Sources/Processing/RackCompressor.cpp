@@ -4,6 +4,7 @@
 
 #include "BaseEffect.h"
 #include "ModuleClipper.h"
+#include "TesselDSP/Core/UtilX4.h"
 
 namespace {
 
@@ -25,7 +26,6 @@ enum ECompressorParameter
 };
 
 constexpr float MODULE_RATE = 44100.f;
-constexpr int FILTER_PIECE = 4;
 
 }  // namespace
 
@@ -84,8 +84,12 @@ void CRackCompressor::PreProcess(int)
     const float frequency = e.GetParameterUnscaled(kSidechainFreq, true, true);
     const int slope = (int)e.GetParameterUnscaled(kSidechainSlope, true, true);
     sidechainFilterOn = slope > 0;
+    sidechainSections.Clear();
     if (sidechainFilterOn)
+    {
         sidechainFilter.Set(1, frequency, SlopeOrder(slope));
+        sidechainFilter.AppendSections(sidechainSections);
+    }
 }
 
 void CRackCompressor::ProcessSample(float& left, float& right)
@@ -125,53 +129,51 @@ void CRackCompressor::ProcessChunk(float* left, float* right, int n)
     float fades[MAX_CHUNK];
     const int active = AdvanceFade(fades, n);
 
-    // Stage loops with short bodies, so that the out-of-order window spans many samples of a
-    // recursive chain; state lives in locals over each loop, and independent chains (left and
-    // right meters, detectors and followers) share one loop so that they overlap.
+    // Stage loops with the independent recursions of a stage in one loop (meters, filter sections,
+    // detectors), so that they overlap; state lives in locals over each loop.
     float gainedL[MAX_CHUNK], gainedR[MAX_CHUNK], scL[MAX_CHUNK], scR[MAX_CHUNK];
-    CPairMeterRun inputMeter(*this, kInLeft);
     for (int k = 0; k < active; ++k)
     {
         float l = left[k], r = right[k];
         inputGain.ProcessStereo(l, r);
         gainedL[k] = scL[k] = l;
         gainedR[k] = scR[k] = r;
-        inputMeter.Add(l, r);
     }
-    inputMeter.Finish();
-    // The filter and the detector in short pieces: each section's loop then fits the
-    // out-of-order window together with the next section's and the detector's, so their
-    // recursive chains overlap instead of running one after another.
-    float levels[MAX_CHUNK];
+    if (sidechainFilterOn)
+        sidechainFilter.ProcessOnePoleBlock(scL, scR, active);
+    float meanSquaresL[MAX_CHUNK], meanSquaresR[MAX_CHUNK];
     float sidechainPeak = 0.f;
-    dsp::CCompressorLimiter::CDetectorRun detector(compressor);
-    for (int start = 0; start < active; start += FILTER_PIECE)
-    {
-        const int end = active - start < FILTER_PIECE ? active : start + FILTER_PIECE;
-        if (sidechainFilterOn)
-            sidechainFilter.ProcessBlock(scL + start, scR + start, end - start);
-        for (int k = start; k < end; ++k)
-        {
-            sidechainPeak = Max(sidechainPeak, fabsf((scL[k] + scR[k]) * 0.5f));
-            levels[k] = detector.Next(scL[k], scR[k]);
-        }
-    }
+    CPairMeterRun inputMeter(*this, kInLeft);
+    TesselDSP::CRmsPairRun<float> detector = compressor.BeginDetectorRun();
+    sidechainSections.Run(scL, scR, active, [&](int k, float x, float y) {
+        inputMeter.Add(gainedL[k], gainedR[k]);
+        sidechainPeak = Max(sidechainPeak, fabsf((x + y) * 0.5f));
+        detector.Next(x, y, meanSquaresL[k], meanSquaresR[k]);
+    });
     detector.End();
+    inputMeter.Finish();
     MeterSidechainPeak(sidechainPeak);
 
+    float levels[MAX_CHUNK], reductions[MAX_CHUNK], gains[MAX_CHUNK];
+    compressor.DetectLevels(meanSquaresL, meanSquaresR, levels, active);
     const dsp::CCompressorLimiter::CCurve curve = compressor.GetCurve();
-    const float directGain = direct;
-    float outL[MAX_CHUNK], outR[MAX_CHUNK];
     float vuPeak = 0.f;
     for (int k = 0; k < active; ++k)
     {
-        const float reduction = curve.GainReduction(levels[k]);
-        vuPeak = Max(vuPeak, fabsf(reduction));
-        const float g = curve.GainOf(reduction);
+        reductions[k] = curve.GainReduction(levels[k]);
+        vuPeak = Max(vuPeak, fabsf(reductions[k]));
+    }
+    MeterVuPeak(vuPeak);
+    TesselDSP::DbToGainBlock(reductions, gains, active);
+
+    const float directGain = direct, makeUp = curve.makeUpGain;
+    float outL[MAX_CHUNK], outR[MAX_CHUNK];
+    for (int k = 0; k < active; ++k)
+    {
+        const float g = gains[k] * makeUp;
         outL[k] = gainedL[k] * g + gainedL[k] * directGain;
         outR[k] = gainedR[k] * g + gainedR[k] * directGain;
     }
-    MeterVuPeak(vuPeak);
     PushAnalysisBlock(outL, outR, active);
 
     OutputStages(outL, outR, active);

@@ -27,8 +27,9 @@ private:
     void ProcessChunk(float* left, float* right, int n);
 
     TesselDSP::CVariableSlopeFilter<float> sidechainFilter;
+    // The filter's second-order sections as they run (none while it is off).
+    TesselDSP::CSectionChain<float> sidechainSections;
     dsp::CCompressorLimiter compressor;
     float direct = 0.f;
     bool sidechainFilterOn = false;
-    // The parameter generation the settings below the gains were last read at.
 };

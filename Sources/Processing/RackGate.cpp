@@ -198,7 +198,7 @@ void CRackGate::ProcessChunk(float* left, float* right, int n)
         highPass.ProcessOnePoleBlock(scL, scR, active);
     float meanSquaresL[MAX_CHUNK], meanSquaresR[MAX_CHUNK];
     float sidechainPeak = 0.f;
-    dsp::CGateExpander::CDetectorRun detector(gate);
+    TesselDSP::CRmsPairRun<float> detector = gate.BeginDetectorRun();
     if (lowPassOn && lowPass.GetOrder() % 2 != 0)
     {
         sidechainSections.ProcessBlock(scL, scR, active);

@@ -98,6 +98,29 @@ public:
         return Select(_mm_cmple_ps(m, _mm_setzero_ps()), _mm_set1_ps(-270.f), level);
     }
 
+    // For a stereo-linked side chain: the levels of two channels' mean squares plus an offset,
+    // combined into the louder (LOUDER) or the quieter, a NaN left level giving way to the right
+    // one. Groups of four without a NaN mean square run in SSE2, bit for bit as the scalar form.
+    template <bool LOUDER>
+    static void PairLevels(const T* meanSquaresLeft, const T* meanSquaresRight, T offset, T* levels, int n)
+    {
+        static_assert(std::is_same_v<T, float>);
+        auto pick = [](T l, T r) { return ((LOUDER ? r > l : r < l) || l != l) ? r : l; };
+        int k = 0;
+        for (; k + 4 <= n; k += 4)
+        {
+            const __m128 ml = _mm_loadu_ps(meanSquaresLeft + k);
+            const __m128 mr = _mm_loadu_ps(meanSquaresRight + k);
+            if (_mm_movemask_ps(_mm_or_ps(_mm_cmpunord_ps(ml, ml), _mm_cmpunord_ps(mr, mr))) != 0)
+                break;
+            const __m128 dl = _mm_add_ps(LevelOf4(ml), _mm_set1_ps(offset));
+            const __m128 dr = _mm_add_ps(LevelOf4(mr), _mm_set1_ps(offset));
+            _mm_storeu_ps(levels + k, Select(LOUDER ? _mm_cmpgt_ps(dr, dl) : _mm_cmplt_ps(dr, dl), dr, dl));
+        }
+        for (; k < n; ++k)
+            levels[k] = pick(LevelOf(meanSquaresLeft[k]) + offset, LevelOf(meanSquaresRight[k]) + offset);
+    }
+
 private:
     static T Update(T m, T x, T c)
     {
@@ -113,6 +136,33 @@ private:
     T coefficient = static_cast<T>(0);
     T meanSquare = static_cast<T>(0);
     T window = static_cast<T>(0);
+};
+
+// The mean squares of a stereo pair's two detectors over a run of samples, their state held here
+// (in registers over a loop); End writes it back.
+template <typename T>
+class CRmsPairRun
+{
+public:
+    CRmsPairRun(CRmsDetector<T>& left, CRmsDetector<T>& right)
+        : leftDetector(left), rightDetector(right), leftRun(left.BeginRun()), rightRun(right.BeginRun())
+    {
+    }
+    void Next(T left, T right, T& meanSquareLeft, T& meanSquareRight)
+    {
+        meanSquareLeft = leftRun.ProcessMeanSquare(left);
+        meanSquareRight = rightRun.ProcessMeanSquare(right);
+    }
+    void End()
+    {
+        leftDetector.EndRun(leftRun);
+        rightDetector.EndRun(rightRun);
+    }
+
+private:
+    CRmsDetector<T>& leftDetector;
+    CRmsDetector<T>& rightDetector;
+    typename CRmsDetector<T>::CRun leftRun, rightRun;
 };
 
 }  // namespace TesselDSP

@@ -326,6 +326,8 @@ TEST(CompBlockTest, BlockProcessingEqualsSampleBySample)
                                            {1600, 14, 1.f},                  // and in again
                                            {1610, 14, 0.f},                  // reversed mid-fade
                                            {2000, 7, 1.f}, {2000, 6, 0.5f}, {2000, 9, 0.f},  // linear, slow
+                                           {2300, 11, 0.25f},                // first-order side chain
+                                           {2600, 11, 0.5f},                 // one second-order section
                                        });
 }
 

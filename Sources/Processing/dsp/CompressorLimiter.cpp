@@ -108,4 +108,25 @@ void CCompressorLimiter::ComputeMakeUpGain()
 }
 
 
+void CCompressorLimiter::DetectLevels(const float* meanSquaresLeft, const float* meanSquaresRight, float* levels, int n)
+{
+    TesselDSP::CRmsDetector<float>::PairLevels<true>(meanSquaresLeft, meanSquaresRight, DETECTOR_OFFSET_DB, levels, n);
+    auto attack = attackFollower.BeginRun();
+    if (linearRelease)
+    {
+        auto release = linearReleaseFollower.BeginRun();
+        for (int k = 0; k < n; ++k)
+            levels[k] = release.Process(attack.Process(levels[k]));
+        linearReleaseFollower.EndRun(release);
+    }
+    else
+    {
+        auto release = releaseFollower.BeginRun();
+        for (int k = 0; k < n; ++k)
+            levels[k] = release.Process(attack.Process(levels[k]));
+        releaseFollower.EndRun(release);
+    }
+    attackFollower.EndRun(attack);
+}
+
 }  // namespace dsp

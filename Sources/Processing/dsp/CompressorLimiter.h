@@ -79,45 +79,11 @@ public:
     float GainOf(float reduction) const { return TesselDSP::DbToGain(reduction) * makeUpGain; }
     float ProcessStereo(float& left, float& right) { return ProcessStereo(left, right, left, right); }
 
-    // DetectLevel with the detectors' and followers' state held here (in registers over a run of
-    // samples); End writes it back.
-    class CDetectorRun
-    {
-    public:
-        explicit CDetectorRun(CCompressorLimiter& owner)
-            : owner(owner),
-              left(owner.leftDetector.BeginRun()),
-              right(owner.rightDetector.BeginRun()),
-              attack(owner.attackFollower.BeginRun()),
-              release(owner.releaseFollower.BeginRun()),
-              linearRelease(owner.linearReleaseFollower.BeginRun()),
-              linear(owner.linearRelease)
-        {
-        }
-        float Next(float sideLeft, float sideRight)
-        {
-            const float dl = left.Process(sideLeft) + DETECTOR_OFFSET_DB;
-            const float dr = right.Process(sideRight) + DETECTOR_OFFSET_DB;
-            const float d = (dr > dl || dl != dl) ? dr : dl;
-            const float attacked = attack.Process(d);
-            return linear ? linearRelease.Process(attacked) : release.Process(attacked);
-        }
-        void End()
-        {
-            owner.leftDetector.EndRun(left);
-            owner.rightDetector.EndRun(right);
-            owner.attackFollower.EndRun(attack);
-            owner.releaseFollower.EndRun(release);
-            owner.linearReleaseFollower.EndRun(linearRelease);
-        }
-
-    private:
-        CCompressorLimiter& owner;
-        TesselDSP::CRmsDetector<float>::CRun left, right;
-        TesselDSP::CEnvelopeFollower<float, false>::CRun attack, release;
-        TesselDSP::CEnvelopeFollower<float, true>::CRun linearRelease;
-        const bool linear;
-    };
+    // DetectLevel over a block in stages: the detectors' mean squares first, from a run in the
+    // caller's own loop; DetectLevels then turns them into levels four at a time and runs the
+    // followers over them.
+    TesselDSP::CRmsPairRun<float> BeginDetectorRun() { return {leftDetector, rightDetector}; }
+    void DetectLevels(const float* meanSquaresLeft, const float* meanSquaresRight, float* levels, int n);
 
     float GetThreshold() const { return threshold; }
     float GetKnee() const { return knee; }

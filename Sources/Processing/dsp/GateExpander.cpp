@@ -1,8 +1,5 @@
 #include "GateExpander.h"
 
-#include <emmintrin.h>
-
-#include "TesselDSP/Core/UtilX4.h"
 
 namespace dsp {
 
@@ -93,29 +90,12 @@ void CGateExpander::SetHold(float ms)
 void CGateExpander::ComputeGainChanges(const float* meanSquaresLeft, const float* meanSquaresRight, float* changes,
                                        int n)
 {
-    using TesselDSP::CRmsDetector;
-    // The detection level (the quieter channel) into changes first; groups with a NaN take the
-    // scalar form, which alone ignores a NaN operand as Min does.
-    int k = 0;
-    for (; k + 4 <= n; k += 4)
-    {
-        const __m128 ml = _mm_loadu_ps(meanSquaresLeft + k);
-        const __m128 mr = _mm_loadu_ps(meanSquaresRight + k);
-        if (_mm_movemask_ps(_mm_or_ps(_mm_cmpunord_ps(ml, ml), _mm_cmpunord_ps(mr, mr))) != 0)
-            break;
-        const __m128 offset = _mm_set1_ps(DETECTOR_OFFSET_DB);
-        const __m128 dl = _mm_add_ps(CRmsDetector<float>::LevelOf4(ml), offset);
-        const __m128 dr = _mm_add_ps(CRmsDetector<float>::LevelOf4(mr), offset);
-        _mm_storeu_ps(changes + k, TesselDSP::Select(_mm_cmplt_ps(dr, dl), dr, dl));
-    }
-    for (; k < n; ++k)
-        changes[k] = Min(CRmsDetector<float>::LevelOf(meanSquaresLeft[k]) + DETECTOR_OFFSET_DB,
-                         CRmsDetector<float>::LevelOf(meanSquaresRight[k]) + DETECTOR_OFFSET_DB);
+    TesselDSP::CRmsDetector<float>::PairLevels<false>(meanSquaresLeft, meanSquaresRight, DETECTOR_OFFSET_DB, changes, n);
 
     auto opening = openingFollower.BeginRun();
     auto closing = closingFollower.BeginRun();
     const bool gate = gateMode;
-    for (k = 0; k < n; ++k)
+    for (int k = 0; k < n; ++k)
     {
         const float d = changes[k];
         const float target = gate ? ComputeGateGainReduction(d) : ComputeExpanderGainReduction(d);

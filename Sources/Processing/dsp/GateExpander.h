@@ -99,31 +99,10 @@ public:
         return closingFollower.Process(openingFollower.Process(target));
     }
 
-    // ComputeGainChange over a block in stages. The detectors' mean squares come first, from a
-    // CDetectorRun in the caller's own loop; ComputeGainChanges then turns them into levels four at
-    // a time and runs the state machine and followers over them.
-    class CDetectorRun
-    {
-    public:
-        explicit CDetectorRun(CGateExpander& owner)
-            : owner(owner), left(owner.leftDetector.BeginRun()), right(owner.rightDetector.BeginRun())
-        {
-        }
-        void Next(float sideLeft, float sideRight, float& meanSquareLeft, float& meanSquareRight)
-        {
-            meanSquareLeft = left.ProcessMeanSquare(sideLeft);
-            meanSquareRight = right.ProcessMeanSquare(sideRight);
-        }
-        void End()
-        {
-            owner.leftDetector.EndRun(left);
-            owner.rightDetector.EndRun(right);
-        }
-
-    private:
-        CGateExpander& owner;
-        TesselDSP::CRmsDetector<float>::CRun left, right;
-    };
+    // ComputeGainChange over a block in stages: the detectors' mean squares first, from a run in
+    // the caller's own loop; ComputeGainChanges then turns them into levels four at a time and runs
+    // the state machine and followers over them.
+    TesselDSP::CRmsPairRun<float> BeginDetectorRun() { return {leftDetector, rightDetector}; }
     void ComputeGainChanges(const float* meanSquaresLeft, const float* meanSquaresRight, float* changes, int n);
 
     float GetThreshold() const { return threshold; }
