@@ -181,16 +181,17 @@ void CRackGate::ProcessChunk(float* left, float* right, int n)
     // Stage loops with the independent recursions of a stage in one loop (meters, filter sections,
     // detectors), so that they overlap; state lives in locals over each loop.
     float l[MAX_CHUNK], r[MAX_CHUNK], scL[MAX_CHUNK], scR[MAX_CHUNK];
-    CPairMeterRun inputMeter(*this, kInLeft);
     for (int k = 0; k < active; ++k)
     {
-        float x = left[k], y = right[k];
-        inputGain.ProcessStereo(x, y);
-        inputMeter.Add(x, y);
-        l[k] = scL[k] = x;
-        r[k] = scR[k] = y;
+        l[k] = left[k];
+        r[k] = right[k];
     }
-    inputMeter.Finish();
+    inputGain.ProcessBlock(l, r, active);
+    for (int k = 0; k < active; ++k)
+    {
+        scL[k] = l[k];
+        scR[k] = r[k];
+    }
 
     // A first-order filter (order 1) has no second-order sections: the high-pass one runs ahead of
     // the chain, the low-pass one after it.
@@ -198,6 +199,7 @@ void CRackGate::ProcessChunk(float* left, float* right, int n)
         highPass.ProcessOnePoleBlock(scL, scR, active);
     float meanSquaresL[MAX_CHUNK], meanSquaresR[MAX_CHUNK];
     float sidechainPeak = 0.f;
+    CPairMeterRun inputMeter(*this, kInLeft);
     TesselDSP::CRmsPairRun<float> detector = gate.BeginDetectorRun();
     if (lowPassOn && lowPass.GetOrder() % 2 != 0)
     {
@@ -205,6 +207,7 @@ void CRackGate::ProcessChunk(float* left, float* right, int n)
         lowPass.ProcessOnePoleBlock(scL, scR, active);
         for (int k = 0; k < active; ++k)
         {
+            inputMeter.Add(l[k], r[k]);
             sidechainPeak = Max(sidechainPeak, fabsf((scL[k] + scR[k]) * 0.5f));
             detector.Next(scL[k], scR[k], meanSquaresL[k], meanSquaresR[k]);
         }
@@ -214,11 +217,13 @@ void CRackGate::ProcessChunk(float* left, float* right, int n)
         sidechainSections.Run(scL, scR, active, [&](int k, float x, float y) {
             scL[k] = x;
             scR[k] = y;
+            inputMeter.Add(l[k], r[k]);
             sidechainPeak = Max(sidechainPeak, fabsf((x + y) * 0.5f));
             detector.Next(x, y, meanSquaresL[k], meanSquaresR[k]);
         });
     }
     detector.End();
+    inputMeter.Finish();
     MeterSidechainPeak(sidechainPeak);
 
     float changes[MAX_CHUNK], gains[MAX_CHUNK];
@@ -231,10 +236,19 @@ void CRackGate::ProcessChunk(float* left, float* right, int n)
     }
     PushAnalysisBlock(l, r, active);
     OutputStages(l, r, active);
-    MeterOutputBlock(l, r, active);
     MeterVuMagnitudeBlock(changes, active);
     // The listened side chain skips the output gain and clipper; the meters show the gated signal.
-    MixWithDry(left, right, listenOn ? scL : l, listenOn ? scR : r, fades, active);
+    const float* wetL = listenOn ? scL : l;
+    const float* wetR = listenOn ? scR : r;
+    CPairMeterRun outputMeter(*this, kOutLeft);
+    for (int k = 0; k < active; ++k)
+    {
+        outputMeter.Add(l[k], r[k]);
+        const float dryL = left[k], dryR = right[k];
+        left[k] = dryL + (wetL[k] - dryL) * fades[k];
+        right[k] = dryR + (wetR[k] - dryR) * fades[k];
+    }
+    outputMeter.Finish();
 }
 
 void CRackGate::ComputeDynamicResponse(float* input, float* output, int n)

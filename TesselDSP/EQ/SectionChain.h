@@ -45,6 +45,83 @@ TESSEL_AVX inline __m256d WideStep(CWideSection& run, __m256d x)
     return y;
 }
 
+TESSEL_AVX inline __m256d RoundToFloat(__m256d y)
+{
+    return _mm256_cvtps_pd(_mm256_cvtpd_ps(y));
+}
+
+// Which halves of each register hold a sample in an iteration of the pipeline below: all of them
+// in the steady part, fewer while it fills (iteration T) and drains (U iterations after the last
+// sample entered). Pair P holds sections P (low half) and P + H (high half).
+template <int H>
+struct CSteady
+{
+    static constexpr bool Low(int) { return true; }
+    static constexpr bool High(int) { return true; }
+};
+template <int H, int T>
+struct CFilling
+{
+    static constexpr bool Low(int p) { return p <= T; }
+    static constexpr bool High(int p) { return p + H <= T; }
+};
+template <int H, int U>
+struct CDraining
+{
+    static constexpr bool Low(int p) { return U < p; }
+    static constexpr bool High(int p) { return U < p + H; }
+};
+
+// The software pipeline of CSectionChain::RunWide: section i works on sample t - i in iteration
+// t, so that within an iteration no section waits for another. Sections p and p + H share a
+// register; each takes the result its predecessor left in the iteration before, so the registers
+// feed one another in a ring and none waits on its own result. A half without a sample keeps
+// its state; a register with neither is not stepped.
+template <int N>
+struct CWidePipe
+{
+    static constexpr int H = N / 2;
+    CWideSection pair[H];
+    __m256d out[H];
+
+    template <typename TPhase>
+    TESSEL_AVX void Iterate(__m128d x)
+    {
+        __m256d in[H];
+        in[0] = Join(x, _mm256_castpd256_pd128(out[H - 1]));
+        for (int p = 1; p < H; ++p)
+            in[p] = out[p - 1];
+        StepPairs<TPhase, 0>(in);
+    }
+
+    template <typename TPhase, int P>
+    TESSEL_AVX void StepPairs(const __m256d* in)
+    {
+        if constexpr (P < H)
+        {
+            constexpr bool low = TPhase::Low(P), high = TPhase::High(P);
+            if constexpr (low && high)
+            {
+                out[P] = RoundToFloat(WideStep(pair[P], in[P]));
+            }
+            else if constexpr (low || high)
+            {
+                const __m256d s1 = pair[P].s1, s2 = pair[P].s2;
+                out[P] = RoundToFloat(WideStep(pair[P], in[P]));
+                constexpr int KEEP = low ? 0xC : 0x3;
+                pair[P].s1 = _mm256_blend_pd(pair[P].s1, s1, KEEP);
+                pair[P].s2 = _mm256_blend_pd(pair[P].s2, s2, KEEP);
+            }
+            StepPairs<TPhase, P + 1>(in);
+        }
+    }
+};
+
+TESSEL_AVX inline __m128d LoadPair(const float* left, const float* right, int k)
+{
+    return _mm_cvtps_pd(_mm_unpacklo_ps(_mm_load_ss(left + k), _mm_load_ss(right + k)));
+}
+
 inline bool HasAvx()
 {
     static const bool has = __builtin_cpu_supports("avx");
@@ -136,73 +213,70 @@ private:
             sections[i]->EndRun(run[i]);
     }
 
-    // A software pipeline: section i works on sample t - i in iteration t, so that within an
-    // iteration no section waits for another. Sections i and i + N/2 share a register; each takes
-    // the result its predecessor left in the iteration before, so the registers feed one another
-    // in a ring and none waits on its own result. In the first and last N - 1 iterations a half
-    // without a sample keeps its state.
+    // The pipeline of chain_detail::CWidePipe over n samples; too short a run to fill it goes
+    // sample by sample.
     template <int N, typename TSink>
     TESSEL_AVX void RunWide(const T* left, const T* right, int n, TSink& sink)
     {
         using namespace chain_detail;
         constexpr int H = N / 2;
-        CWideSection pair[H];
-        __m256d out[H];
+        if (n < N - 1)
+        {
+            RunNarrow<N>(left, right, n, sink);
+            return;
+        }
+        CWidePipe<N> pipe;
         for (int p = 0; p < H; ++p)
         {
-            pair[p] = Widen(sections[p]->BeginRun(), sections[p + H]->BeginRun());
-            out[p] = _mm256_setzero_pd();
+            pipe.pair[p] = Widen(sections[p]->BeginRun(), sections[p + H]->BeginRun());
+            pipe.out[p] = _mm256_setzero_pd();
         }
-        auto iteration = [&](int t, bool partial) TESSEL_AVX {
-            __m256d in[H];
-            const __m128d x = t < n ? _mm_cvtps_pd(_mm_unpacklo_ps(_mm_load_ss(left + t), _mm_load_ss(right + t)))
-                                    : _mm_setzero_pd();
-            in[0] = Join(x, _mm256_castpd256_pd128(out[H - 1]));
-            for (int p = 1; p < H; ++p)
-                in[p] = out[p - 1];
-            for (int p = 0; p < H; ++p)
-            {
-                const CWideSection before = pair[p];
-                const __m256d y = WideStep(pair[p], in[p]);
-                out[p] = _mm256_cvtps_pd(_mm256_cvtpd_ps(y));
-                if (partial)
-                {
-                    const bool lowOn = t - p >= 0 && t - p < n;
-                    const bool highOn = t - p - H >= 0 && t - p - H < n;
-                    const int keep = (lowOn ? 0 : 0x3) | (highOn ? 0 : 0xC);
-                    if (keep != 0)
-                    {
-                        const __m256d mask = _mm256_castsi256_pd(_mm256_set_epi64x(
-                            keep & 0x8 ? -1 : 0, keep & 0x4 ? -1 : 0, keep & 0x2 ? -1 : 0, keep & 0x1 ? -1 : 0));
-                        pair[p].s1 = _mm256_blendv_pd(pair[p].s1, before.s1, mask);
-                        pair[p].s2 = _mm256_blendv_pd(pair[p].s2, before.s2, mask);
-                    }
-                }
-            }
-            const int k = t - (N - 1);
-            if (k >= 0 && k < n)
-            {
-                const __m128 y = _mm_cvtpd_ps(_mm256_extractf128_pd(out[H - 1], 1));
-                sink(k, _mm_cvtss_f32(y), _mm_cvtss_f32(_mm_shuffle_ps(y, y, _MM_SHUFFLE(1, 1, 1, 1))));
-            }
-        };
-        int t = 0;
-        for (; t < N - 1; ++t)
-            iteration(t, true);
-        for (; t < n; ++t)
-            iteration(t, false);
-        for (; t < n + N - 1; ++t)
-            iteration(t, true);
+        Fill<N, 0>(pipe, left, right);
+        for (int t = N - 1; t < n; ++t)
+        {
+            pipe.template Iterate<CSteady<H>>(LoadPair(left, right, t));
+            Emit(pipe, t - (N - 1), sink);
+        }
+        Drain<N, 0>(pipe, n, sink);
         for (int p = 0; p < H; ++p)
         {
             typename CSection::CRun low = sections[p]->BeginRun(), high = sections[p + H]->BeginRun();
-            low.s1 = _mm256_castpd256_pd128(pair[p].s1);
-            low.s2 = _mm256_castpd256_pd128(pair[p].s2);
-            high.s1 = _mm256_extractf128_pd(pair[p].s1, 1);
-            high.s2 = _mm256_extractf128_pd(pair[p].s2, 1);
+            low.s1 = _mm256_castpd256_pd128(pipe.pair[p].s1);
+            low.s2 = _mm256_castpd256_pd128(pipe.pair[p].s2);
+            high.s1 = _mm256_extractf128_pd(pipe.pair[p].s1, 1);
+            high.s2 = _mm256_extractf128_pd(pipe.pair[p].s2, 1);
             sections[p]->EndRun(low);
             sections[p + H]->EndRun(high);
         }
+    }
+
+    template <int N, int I>
+    TESSEL_AVX static void Fill(chain_detail::CWidePipe<N>& pipe, const T* left, const T* right)
+    {
+        if constexpr (I < N - 1)
+        {
+            pipe.template Iterate<chain_detail::CFilling<N / 2, I>>(chain_detail::LoadPair(left, right, I));
+            Fill<N, I + 1>(pipe, left, right);
+        }
+    }
+
+    template <int N, int U, typename TSink>
+    TESSEL_AVX static void Drain(chain_detail::CWidePipe<N>& pipe, int n, TSink& sink)
+    {
+        if constexpr (U < N - 1)
+        {
+            pipe.template Iterate<chain_detail::CDraining<N / 2, U>>(_mm_setzero_pd());
+            Emit(pipe, n + U - (N - 1), sink);
+            Drain<N, U + 1>(pipe, n, sink);
+        }
+    }
+
+    // The last section's result, sample k.
+    template <int N, typename TSink>
+    TESSEL_AVX static void Emit(const chain_detail::CWidePipe<N>& pipe, int k, TSink& sink)
+    {
+        const __m128 y = _mm_cvtpd_ps(_mm256_extractf128_pd(pipe.out[N / 2 - 1], 1));
+        sink(k, _mm_cvtss_f32(y), _mm_cvtss_f32(_mm_shuffle_ps(y, y, _MM_SHUFFLE(1, 1, 1, 1))));
     }
 
     CSection* sections[MAX_SECTIONS] = {};
