@@ -94,13 +94,21 @@ void CGateExpander::ComputeGainChanges(const float* meanSquaresLeft, const float
 
     auto opening = openingFollower.BeginRun();
     auto closing = closingFollower.BeginRun();
+    // The settings and the state machine in locals for the run.
     const bool gate = gateMode;
+    const float t = threshold, closeT = closeThreshold, floor = -range;
+    const int32_t holdFor = holdLength;
+    CMachine m{holdCounter, openCounter, gating};
     for (int k = 0; k < n; ++k)
     {
         const float d = changes[k];
-        const float target = gate ? ComputeGateGainReduction(d) : ComputeExpanderGainReduction(d);
+        const bool closed = m.Advance(d, t, closeT, holdFor);
+        const float target = gate ? (closed ? floor : 0.f) : Max(closed ? (d - t) * 0.5f : 0.f, floor);
         changes[k] = closing.Process(opening.Process(target));
     }
+    holdCounter = m.hold;
+    openCounter = m.open;
+    gating = m.gating;
     openingFollower.EndRun(opening);
     closingFollower.EndRun(closing);
 }

@@ -33,30 +33,11 @@ public:
     // Advances the hold state machine by one sample; answers whether the gate is closed.
     bool IsGating(float level)
     {
-        const bool closing = level <= closeThreshold || (level < threshold && holdCounter > 0);
-        bool opening;
-        if (level >= threshold || (level > closeThreshold && openCounter > 0))
-        {
-            openCounter = Increment(openCounter);
-            opening = true;
-        }
-        else
-        {
-            openCounter = 0;
-            opening = false;
-        }
-        bool result;
-        if (closing)
-        {
-            result = holdCounter >= holdLength;
-            holdCounter = Increment(holdCounter);
-        }
-        else
-        {
-            holdCounter = 0;
-            result = opening ? false : gating;
-        }
-        gating = result;
+        CMachine m{holdCounter, openCounter, gating};
+        const bool result = m.Advance(level, threshold, closeThreshold, holdLength);
+        holdCounter = m.hold;
+        openCounter = m.open;
+        gating = m.gating;
         return result;
     }
 
@@ -122,6 +103,41 @@ public:
     }
 
 private:
+    // The hold state machine's counters and state, held in locals over a run of samples.
+    struct CMachine
+    {
+        int32_t hold, open;
+        bool gating;
+        bool Advance(float level, float threshold, float closeThreshold, int32_t holdLength)
+        {
+            const bool closing = level <= closeThreshold || (level < threshold && hold > 0);
+            bool opening;
+            if (level >= threshold || (level > closeThreshold && open > 0))
+            {
+                open = Increment(open);
+                opening = true;
+            }
+            else
+            {
+                open = 0;
+                opening = false;
+            }
+            bool result;
+            if (closing)
+            {
+                result = hold >= holdLength;
+                hold = Increment(hold);
+            }
+            else
+            {
+                hold = 0;
+                result = opening ? false : gating;
+            }
+            gating = result;
+            return result;
+        }
+    };
+
     // fminf and fmax without a library call per sample: a NaN operand is ignored, as there; on a
     // tie of +0 and -0 the sign may differ, which no later step sees.
     static float Min(float a, float b) { return b < a || a != a ? b : a; }
