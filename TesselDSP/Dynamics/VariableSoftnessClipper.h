@@ -3,7 +3,12 @@
 // 1 / kneeHeight and inputScale = 1 / ceiling, which makes the curve continuous with slope 1.
 #pragma once
 
+#include <emmintrin.h>
+
 #include <cmath>
+#include <type_traits>
+
+#include "TesselDSP/Core/UtilX4.h"
 
 namespace TesselDSP
 {
@@ -27,21 +32,32 @@ public:
         x = (d * d * static_cast<T>(-0.25) + kneeHeight) * (kneeScale * (s * ceiling));
     }
 
-    // Process over n samples, each result chosen without a branch so that the loop vectorises.
+    // Process over n samples; single precision runs four at a time, each result chosen without a
+    // branch from the values Process would compute.
     void ProcessBlock(T* x, int n) const
     {
-        const T lower = lowerKnee, upper = upperKnee, scale = inputScale, height = kneeHeight;
-        const T kScale = kneeScale, top = ceiling;
-        for (int k = 0; k < n; ++k)
+        int k = 0;
+        if constexpr (std::is_same_v<T, float>)
         {
-            const T v = x[k];
-            const T a = std::fabs(scale * v);
-            const T s = v > static_cast<T>(0) ? static_cast<T>(1) : (v < static_cast<T>(0) ? static_cast<T>(-1) : static_cast<T>(0));
-            const T d = a - upper;
-            const T knee = (d * d * static_cast<T>(-0.25) + height) * (kScale * (s * top));
-            const T clipped = a > upper ? s * top : knee;
-            x[k] = a <= lower ? v : clipped;
+            const __m128 lower = _mm_set1_ps(lowerKnee), upper = _mm_set1_ps(upperKnee);
+            const __m128 scale = _mm_set1_ps(inputScale), height = _mm_set1_ps(kneeHeight);
+            const __m128 kScale = _mm_set1_ps(kneeScale), top = _mm_set1_ps(ceiling);
+            const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF)), zero = _mm_setzero_ps();
+            for (; k + 4 <= n; k += 4)
+            {
+                const __m128 v = _mm_loadu_ps(x + k);
+                const __m128 a = _mm_and_ps(_mm_mul_ps(scale, v), magnitude);
+                const __m128 s = _mm_or_ps(_mm_and_ps(_mm_cmpgt_ps(v, zero), _mm_set1_ps(1.f)),
+                                           _mm_and_ps(_mm_cmplt_ps(v, zero), _mm_set1_ps(-1.f)));
+                const __m128 d = _mm_sub_ps(a, upper);
+                const __m128 knee = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_mul_ps(d, d), _mm_set1_ps(-0.25f)), height),
+                                               _mm_mul_ps(kScale, _mm_mul_ps(s, top)));
+                const __m128 clipped = Select(_mm_cmpgt_ps(a, upper), _mm_mul_ps(s, top), knee);
+                _mm_storeu_ps(x + k, Select(_mm_cmple_ps(a, lower), v, clipped));
+            }
         }
+        for (; k < n; ++k)
+            Process(x[k]);
     }
 
     // Set directly by the owner; all 0 passes every sample unchanged.
