@@ -2,6 +2,8 @@
 // analysis ring for the signal views, and the operations the engine and the views call.
 #pragma once
 
+#include <emmintrin.h>
+
 #include <cstdint>
 
 #include "Fade.h"
@@ -117,18 +119,32 @@ protected:
     void MeterOutputBlock(const float* left, const float* right, int n) { MeterPairBlock(kOutLeft, left, right, n); }
     void MeterSidechainBlock(const float* left, const float* right, int n)
     {
-        float m = 0.f;
-        for (int k = 0; k < n; ++k)
-            m = Max(m, fabsf((left[k] + right[k]) * 0.5f));
-        Accumulate(sidechain, m);
+        Accumulate(sidechain, PeakOfMeans(left, right, n));
     }
     // VU metering of the magnitudes of n values.
-    void MeterVuMagnitudeBlock(const float* values, int n)
+    void MeterVuMagnitudeBlock(const float* values, int n) { Accumulate(vu, PeakOf(values, n)); }
+
+    // The running maximum Max(m, |x|) from 0 over n values, and over the pair means
+    // |(left + right) * 0.5|. A NaN never enters the maximum and every candidate is at least +0, so
+    // the order of comparisons is free and four lanes run at once with the same result.
+    static float PeakOf(const float* x, int n) { return PeakOfMeans(x, nullptr, n); }
+    static float PeakOfMeans(const float* left, const float* right, int n)
     {
-        float m = 0.f;
-        for (int k = 0; k < n; ++k)
-            m = Max(m, fabsf(values[k]));
-        Accumulate(vu, m);
+        const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+        auto value = [&](int k) {
+            return right ? _mm_mul_ps(_mm_add_ps(_mm_loadu_ps(left + k), _mm_loadu_ps(right + k)), _mm_set1_ps(0.5f))
+                         : _mm_loadu_ps(left + k);
+        };
+        __m128 peaks = _mm_setzero_ps();
+        int k = 0;
+        for (; k + 4 <= n; k += 4)
+            peaks = _mm_max_ps(_mm_and_ps(value(k), magnitude), peaks);  // the candidate wins only when greater
+        alignas(16) float lanes[4];
+        _mm_store_ps(lanes, peaks);
+        float m = Max(Max(lanes[0], lanes[1]), Max(lanes[2], lanes[3]));
+        for (; k < n; ++k)
+            m = Max(m, fabsf(right ? (left[k] + right[k]) * 0.5f : left[k]));
+        return m;
     }
 
     // The pair metering of MeterInputBlock or MeterOutputBlock one pair at a time, the running
@@ -203,13 +219,24 @@ private:
         Accumulate(peak[c], a);
         Accumulate(overload[c], a > 1.f ? 1.f : 0.f);
     }
-    // Both channels in one loop, so that their mean-square chains overlap.
+    // The peaks four at a time; both channels' mean squares in one loop, so that their chains
+    // overlap.
     void MeterPairBlock(int first, const float* left, const float* right, int n)
     {
-        CPairMeterRun run(*this, first);
+        auto leftRun = rmsDetectors[first].BeginRun();
+        auto rightRun = rmsDetectors[first + 1].BeginRun();
+        float largestL = 0.f, largestR = 0.f;
         for (int k = 0; k < n; ++k)
-            run.Add(left[k], right[k]);
-        run.Finish();
+        {
+            const float ml = leftRun.ProcessMagnitude(left[k]);
+            const float mr = rightRun.ProcessMagnitude(right[k]);
+            largestL = ml > largestL ? ml : largestL;
+            largestR = mr > largestR ? mr : largestR;
+        }
+        rmsDetectors[first].EndRun(leftRun);
+        rmsDetectors[first + 1].EndRun(rightRun);
+        StoreChannel(first, PeakOf(left, n), largestL);
+        StoreChannel(first + 1, PeakOf(right, n), largestR);
     }
     void StoreChannel(int c, float peakValue, float meanSquareMax)
     {

@@ -197,34 +197,26 @@ void CRackGate::ProcessChunk(float* left, float* right, int n)
     // the chain, the low-pass one after it.
     if (highPassOn)
         highPass.ProcessOnePoleBlock(scL, scR, active);
+    MeterInputBlock(l, r, active);
     float meanSquaresL[MAX_CHUNK], meanSquaresR[MAX_CHUNK];
-    float sidechainPeak = 0.f;
-    CPairMeterRun inputMeter(*this, kInLeft);
     TesselDSP::CRmsPairRun<float> detector = gate.BeginDetectorRun();
     if (lowPassOn && lowPass.GetOrder() % 2 != 0)
     {
         sidechainSections.ProcessBlock(scL, scR, active);
         lowPass.ProcessOnePoleBlock(scL, scR, active);
         for (int k = 0; k < active; ++k)
-        {
-            inputMeter.Add(l[k], r[k]);
-            sidechainPeak = Max(sidechainPeak, fabsf((scL[k] + scR[k]) * 0.5f));
             detector.Next(scL[k], scR[k], meanSquaresL[k], meanSquaresR[k]);
-        }
     }
     else
     {
         sidechainSections.Run(scL, scR, active, [&](int k, float x, float y) {
             scL[k] = x;
             scR[k] = y;
-            inputMeter.Add(l[k], r[k]);
-            sidechainPeak = Max(sidechainPeak, fabsf((x + y) * 0.5f));
             detector.Next(x, y, meanSquaresL[k], meanSquaresR[k]);
         });
     }
     detector.End();
-    inputMeter.Finish();
-    MeterSidechainPeak(sidechainPeak);
+    MeterSidechainBlock(scL, scR, active);
 
     float changes[MAX_CHUNK], gains[MAX_CHUNK];
     gate.ComputeGainChanges(meanSquaresL, meanSquaresR, changes, active);
@@ -238,17 +230,8 @@ void CRackGate::ProcessChunk(float* left, float* right, int n)
     OutputStages(l, r, active);
     MeterVuMagnitudeBlock(changes, active);
     // The listened side chain skips the output gain and clipper; the meters show the gated signal.
-    const float* wetL = listenOn ? scL : l;
-    const float* wetR = listenOn ? scR : r;
-    CPairMeterRun outputMeter(*this, kOutLeft);
-    for (int k = 0; k < active; ++k)
-    {
-        outputMeter.Add(l[k], r[k]);
-        const float dryL = left[k], dryR = right[k];
-        left[k] = dryL + (wetL[k] - dryL) * fades[k];
-        right[k] = dryR + (wetR[k] - dryR) * fades[k];
-    }
-    outputMeter.Finish();
+    MeterOutputBlock(l, r, active);
+    MixWithDry(left, right, listenOn ? scL : l, listenOn ? scR : r, fades, active);
 }
 
 void CRackGate::ComputeDynamicResponse(float* input, float* output, int n)

@@ -37,6 +37,15 @@ protected:
     // stay untouched, exactly as sample by sample.
     int AdvanceFade(float* fades, int n)
     {
+        if (fade.arrived)
+        {
+            const float v = fade.value;
+            if (v == 0.f)
+                return 0;
+            for (int k = 0; k < n; ++k)
+                fades[k] = v;
+            return n;
+        }
         int active = 0;
         for (; active < n; ++active)
         {
