@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
 
 #include "TesselDSP/Dynamics/VariableSoftnessClipper.h"
 
@@ -85,6 +88,28 @@ TEST(Clipper, CurveIsContinuousMonotonicAndNeverSteeperThanOne)
         previousY = y;
     }
     EXPECT_FLOAT_EQ(previousY, clipper.ceiling);
+}
+
+}  // namespace
+
+namespace
+{
+
+// The block form (four at a time) gives each sample exactly what Process gives it: below, inside
+// and above the knee, both signs, zeros and NaN, in every lane and in the tail.
+TEST(Clipper, BlockEqualsSampleBySample)
+{
+    const CVariableSoftnessClipper<float> clipper = ModuleClipper();
+    std::vector<float> x = {0.f, -0.f, 0.5f, -0.5f, 0.89f, 0.9f, 0.95f, -0.97f, 1.05f, -1.1f, 1.2f, -3.f, 40.f,
+                            std::numeric_limits<float>::quiet_NaN(), 0.91f, -0.899f, 1.0999f};
+    std::vector<float> block = x;
+    clipper.ProcessBlock(block.data(), static_cast<int>(block.size()));
+    for (size_t k = 0; k < x.size(); ++k)
+    {
+        float expected = x[k];
+        clipper.Process(expected);
+        EXPECT_EQ(std::memcmp(&block[k], &expected, sizeof expected), 0) << x[k];
+    }
 }
 
 }  // namespace
