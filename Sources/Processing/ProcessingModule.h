@@ -219,24 +219,32 @@ private:
         Accumulate(peak[c], a);
         Accumulate(overload[c], a > 1.f ? 1.f : 0.f);
     }
-    // The peaks four at a time; both channels' mean squares in one loop, so that their chains
-    // overlap.
+    // The peaks four at a time; both channels' mean squares side by side in the two low lanes of
+    // one register, each lane doing what ProcessMagnitude does.
     void MeterPairBlock(int first, const float* left, const float* right, int n)
     {
         auto leftRun = rmsDetectors[first].BeginRun();
         auto rightRun = rmsDetectors[first + 1].BeginRun();
-        float largestL = 0.f, largestR = 0.f;
+        const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+        const __m128 c = _mm_setr_ps(leftRun.coefficient, rightRun.coefficient, 0.f, 0.f);
+        __m128 m = _mm_setr_ps(leftRun.meanSquare, rightRun.meanSquare, 0.f, 0.f);
+        __m128 largest = _mm_setzero_ps();
         for (int k = 0; k < n; ++k)
         {
-            const float ml = leftRun.ProcessMagnitude(left[k]);
-            const float mr = rightRun.ProcessMagnitude(right[k]);
-            largestL = ml > largestL ? ml : largestL;
-            largestR = mr > largestR ? mr : largestR;
+            const __m128 a = _mm_and_ps(_mm_unpacklo_ps(_mm_load_ss(left + k), _mm_load_ss(right + k)), magnitude);
+            const __m128 p = _mm_mul_ps(a, a);
+            m = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(m, p), c), p);
+            largest = _mm_max_ps(m, largest);  // the new mean square wins only when greater
         }
+        alignas(16) float lanes[4], largestLanes[4];
+        _mm_store_ps(lanes, m);
+        _mm_store_ps(largestLanes, largest);
+        leftRun.meanSquare = lanes[0];
+        rightRun.meanSquare = lanes[1];
         rmsDetectors[first].EndRun(leftRun);
         rmsDetectors[first + 1].EndRun(rightRun);
-        StoreChannel(first, PeakOf(left, n), largestL);
-        StoreChannel(first + 1, PeakOf(right, n), largestR);
+        StoreChannel(first, PeakOf(left, n), largestLanes[0]);
+        StoreChannel(first + 1, PeakOf(right, n), largestLanes[1]);
     }
     void StoreChannel(int c, float peakValue, float meanSquareMax)
     {
