@@ -165,17 +165,20 @@ void CRackBusCompressor::ProcessChunk(float* left, float* right, int n)
     float fades[MAX_CHUNK];
     const int active = AdvanceFade(fades, n);
 
-    // Stage by stage over the chunk, so that the work of neighbouring samples overlaps; the
-    // input meters share the followers' loop, so that their recursions overlap too.
-    float gainedL[MAX_CHUNK], gainedR[MAX_CHUNK];
-    float scL[MAX_CHUNK] = {}, scR[MAX_CHUNK] = {};  // filled up to active; zeroed to quiet a warning
+    // Stage by stage over the chunk, so that the work of neighbouring samples overlaps.
+    float gainedL[MAX_CHUNK], gainedR[MAX_CHUNK], scL[MAX_CHUNK], scR[MAX_CHUNK];
     for (int k = 0; k < active; ++k)
     {
-        float l = left[k], r = right[k];
-        inputGain.ProcessStereo(l, r);
-        gainedL[k] = scL[k] = l;
-        gainedR[k] = scR[k] = r;
+        gainedL[k] = left[k];
+        gainedR[k] = right[k];
     }
+    inputGain.ProcessBlock(gainedL, gainedR, active);
+    for (int k = 0; k < active; ++k)
+    {
+        scL[k] = gainedL[k];
+        scR[k] = gainedR[k];
+    }
+    MeterInputBlock(gainedL, gainedR, active);
     if (sidechainFilterOn)
         sidechainFilter.ProcessBlock(scL, scR, active);
     MeterSidechainBlock(scL, scR, active);
@@ -183,28 +186,21 @@ void CRackBusCompressor::ProcessChunk(float* left, float* right, int n)
     float reductions[MAX_CHUNK];
     compressor.ComputeTargets(scL, scR, reductions, active);
     for (int k = 0; k < active; ++k)
-    {
-        MeterInput(gainedL[k], gainedR[k]);
         reductions[k] = compressor.Follow(reductions[k]);
-    }
     MeterVuMagnitudeBlock(reductions, active);
 
     float gains[MAX_CHUNK];
     dsp::CBusCompressor::GainsOf(reductions, gains, active);
-    float compressedL[MAX_CHUNK], compressedR[MAX_CHUNK], outL[MAX_CHUNK], outR[MAX_CHUNK];
+    float outL[MAX_CHUNK], outR[MAX_CHUNK];
     for (int k = 0; k < active; ++k)
     {
-        outL[k] = compressedL[k] = gainedL[k] * gains[k];
-        outR[k] = compressedR[k] = gainedR[k] * gains[k];
+        outL[k] = gainedL[k] * gains[k];
+        outR[k] = gainedR[k] * gains[k];
     }
+    // The ring takes the compressed pair, before the output stages.
+    PushAnalysisBlock(outL, outR, active);
     OutputStages(outL, outR, active);
-    // The ring takes the compressed pair, before the output stages; it shares the loop of the
-    // output meters for the same reason as above.
-    for (int k = 0; k < active; ++k)
-    {
-        PushAnalysis(compressedL[k], compressedR[k]);
-        MeterOutput(outL[k], outR[k]);
-    }
+    MeterOutputBlock(outL, outR, active);
     MixWithDry(left, right, outL, outR, fades, active);
 }
 
