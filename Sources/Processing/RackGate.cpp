@@ -197,25 +197,30 @@ void CRackGate::ProcessChunk(float* left, float* right, int n)
     // the chain, the low-pass one after it.
     if (highPassOn)
         highPass.ProcessOnePoleBlock(scL, scR, active);
-    MeterInputBlock(l, r, active);
     float meanSquaresL[MAX_CHUNK], meanSquaresR[MAX_CHUNK];
+    CPairMeterRun inputMeter(*this, kInLeft);
     TesselDSP::CRmsPairRun<float> detector = gate.BeginDetectorRun();
     if (lowPassOn && lowPass.GetOrder() % 2 != 0)
     {
         sidechainSections.ProcessBlock(scL, scR, active);
         lowPass.ProcessOnePoleBlock(scL, scR, active);
         for (int k = 0; k < active; ++k)
+        {
+            inputMeter.Add(l[k], r[k]);
             detector.Next(scL[k], scR[k], meanSquaresL[k], meanSquaresR[k]);
+        }
     }
     else
     {
         sidechainSections.Run(scL, scR, active, [&](int k, float x, float y) {
             scL[k] = x;
             scR[k] = y;
+            inputMeter.Add(l[k], r[k]);
             detector.Next(x, y, meanSquaresL[k], meanSquaresR[k]);
         });
     }
     detector.End();
+    inputMeter.Finish();
     MeterSidechainBlock(scL, scR, active);
 
     float changes[MAX_CHUNK], gains[MAX_CHUNK];
