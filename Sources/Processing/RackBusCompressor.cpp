@@ -167,17 +167,7 @@ void CRackBusCompressor::ProcessChunk(float* left, float* right, int n)
 
     // Stage by stage over the chunk, so that the work of neighbouring samples overlaps.
     float gainedL[MAX_CHUNK], gainedR[MAX_CHUNK], scL[MAX_CHUNK], scR[MAX_CHUNK];
-    for (int k = 0; k < active; ++k)
-    {
-        gainedL[k] = left[k];
-        gainedR[k] = right[k];
-    }
-    inputGain.ProcessBlock(gainedL, gainedR, active);
-    for (int k = 0; k < active; ++k)
-    {
-        scL[k] = gainedL[k];
-        scR[k] = gainedR[k];
-    }
+    GainInput(left, right, gainedL, gainedR, scL, scR, active);
     MeterInputBlock(gainedL, gainedR, active);
     if (sidechainFilterOn)
         sidechainFilter.ProcessBlock(scL, scR, active);

@@ -181,17 +181,7 @@ void CRackGate::ProcessChunk(float* left, float* right, int n)
     // Stage loops with the independent recursions of a stage in one loop (meters, filter sections,
     // detectors), so that they overlap; state lives in locals over each loop.
     float l[MAX_CHUNK], r[MAX_CHUNK], scL[MAX_CHUNK], scR[MAX_CHUNK];
-    for (int k = 0; k < active; ++k)
-    {
-        l[k] = left[k];
-        r[k] = right[k];
-    }
-    inputGain.ProcessBlock(l, r, active);
-    for (int k = 0; k < active; ++k)
-    {
-        scL[k] = l[k];
-        scR[k] = r[k];
-    }
+    GainInput(left, right, l, r, scL, scR, active);
 
     // A first-order filter (order 1) has no second-order sections: the high-pass one runs ahead of
     // the chain, the low-pass one after it.

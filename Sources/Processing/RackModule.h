@@ -56,6 +56,24 @@ protected:
         return active;
     }
 
+    // The input gain over n samples of left and right into gainedL and gainedR, with a copy of
+    // each for a side chain to filter.
+    void GainInput(const float* left, const float* right, float* gainedL, float* gainedR, float* sideL, float* sideR,
+                   int n)
+    {
+        for (int k = 0; k < n; ++k)
+        {
+            gainedL[k] = left[k];
+            gainedR[k] = right[k];
+        }
+        inputGain.ProcessBlock(gainedL, gainedR, n);
+        for (int k = 0; k < n; ++k)
+        {
+            sideL[k] = gainedL[k];
+            sideR[k] = gainedR[k];
+        }
+    }
+
     // Output gain, then the clipper when on: one sample, and n samples.
     void OutputStages(float& left, float& right)
     {
