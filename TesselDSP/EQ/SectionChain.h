@@ -50,45 +50,62 @@ TESSEL_AVX inline __m256d RoundToFloat(__m256d y)
     return _mm256_cvtps_pd(_mm256_cvtpd_ps(y));
 }
 
+// The pipeline's shape for N sections: pairs H; the extra iterations D that the result of section
+// H - 1 waits before section H takes it; the depth (iterations from a sample's entry to its
+// result). In a short chain the ring of registers is short and its latency would set the pace;
+// the wait spreads the ring over more iterations.
+template <int N>
+struct CShape
+{
+    static constexpr int H = N / 2;
+    static constexpr int D = N <= 4 ? 1 : 0;
+    static constexpr int DEPTH = N - 1 + D;
+};
+
 // Which halves of each register hold a sample in an iteration of the pipeline below: all of them
 // in the steady part, fewer while it fills (iteration T) and drains (U iterations after the last
-// sample entered). Pair P holds sections P (low half) and P + H (high half).
-template <int H>
+// sample entered). Pair P holds sections P (low half, on sample t - P) and P + H (high half, on
+// sample t - P - H - D).
+template <int N>
 struct CSteady
 {
     static constexpr bool Low(int) { return true; }
     static constexpr bool High(int) { return true; }
 };
-template <int H, int T>
+template <int N, int T>
 struct CFilling
 {
     static constexpr bool Low(int p) { return p <= T; }
-    static constexpr bool High(int p) { return p + H <= T; }
+    static constexpr bool High(int p) { return p + CShape<N>::H + CShape<N>::D <= T; }
 };
-template <int H, int U>
+template <int N, int U>
 struct CDraining
 {
     static constexpr bool Low(int p) { return U < p; }
-    static constexpr bool High(int p) { return U < p + H; }
+    static constexpr bool High(int p) { return U < p + CShape<N>::H + CShape<N>::D; }
 };
 
-// The software pipeline of CSectionChain::RunWide: section i works on sample t - i in iteration
-// t, so that within an iteration no section waits for another. Sections p and p + H share a
-// register; each takes the result its predecessor left in the iteration before, so the registers
-// feed one another in a ring and none waits on its own result. A half without a sample keeps
-// its state; a register with neither is not stepped.
+// The software pipeline of CSectionChain::RunWide: section i works on sample t - i (t - i - D
+// from section H on) in iteration t, so that within an iteration no section waits for another.
+// Sections p and p + H share a register; each takes the result its predecessor left in an
+// earlier iteration, so the registers feed one another in a ring and none waits on its own
+// result. A half without a sample keeps its state; a register with neither is not stepped.
 template <int N>
 struct CWidePipe
 {
-    static constexpr int H = N / 2;
+    static constexpr int H = CShape<N>::H, D = CShape<N>::D;
     CWideSection pair[H];
     __m256d out[H];
+    __m128d wait[D + 1];  // section H - 1's results, newest first
 
     template <typename TPhase>
     TESSEL_AVX void Iterate(__m128d x)
     {
         __m256d in[H];
-        in[0] = Join(x, _mm256_castpd256_pd128(out[H - 1]));
+        wait[0] = _mm256_castpd256_pd128(out[H - 1]);
+        in[0] = Join(x, wait[D]);
+        for (int d = D; d > 0; --d)
+            wait[d] = wait[d - 1];
         for (int p = 1; p < H; ++p)
             in[p] = out[p - 1];
         StepPairs<TPhase, 0>(in);
@@ -220,7 +237,8 @@ private:
     {
         using namespace chain_detail;
         constexpr int H = N / 2;
-        if (n < N - 1)
+        constexpr int DEPTH = chain_detail::CShape<N>::DEPTH;
+        if (n < DEPTH)
         {
             RunNarrow<N>(left, right, n, sink);
             return;
@@ -231,11 +249,13 @@ private:
             pipe.pair[p] = Widen(sections[p]->BeginRun(), sections[p + H]->BeginRun());
             pipe.out[p] = _mm256_setzero_pd();
         }
+        for (__m128d& w : pipe.wait)
+            w = _mm_setzero_pd();
         Fill<N, 0>(pipe, left, right);
-        for (int t = N - 1; t < n; ++t)
+        for (int t = DEPTH; t < n; ++t)
         {
-            pipe.template Iterate<CSteady<H>>(LoadPair(left, right, t));
-            Emit(pipe, t - (N - 1), sink);
+            pipe.template Iterate<CSteady<N>>(LoadPair(left, right, t));
+            Emit(pipe, t - DEPTH, sink);
         }
         Drain<N, 0>(pipe, n, sink);
         for (int p = 0; p < H; ++p)
@@ -253,9 +273,9 @@ private:
     template <int N, int I>
     TESSEL_AVX static void Fill(chain_detail::CWidePipe<N>& pipe, const T* left, const T* right)
     {
-        if constexpr (I < N - 1)
+        if constexpr (I < chain_detail::CShape<N>::DEPTH)
         {
-            pipe.template Iterate<chain_detail::CFilling<N / 2, I>>(chain_detail::LoadPair(left, right, I));
+            pipe.template Iterate<chain_detail::CFilling<N, I>>(chain_detail::LoadPair(left, right, I));
             Fill<N, I + 1>(pipe, left, right);
         }
     }
@@ -263,10 +283,10 @@ private:
     template <int N, int U, typename TSink>
     TESSEL_AVX static void Drain(chain_detail::CWidePipe<N>& pipe, int n, TSink& sink)
     {
-        if constexpr (U < N - 1)
+        if constexpr (U < chain_detail::CShape<N>::DEPTH)
         {
-            pipe.template Iterate<chain_detail::CDraining<N / 2, U>>(_mm_setzero_pd());
-            Emit(pipe, n + U - (N - 1), sink);
+            pipe.template Iterate<chain_detail::CDraining<N, U>>(_mm_setzero_pd());
+            Emit(pipe, n + U - chain_detail::CShape<N>::DEPTH, sink);
             Drain<N, U + 1>(pipe, n, sink);
         }
     }
