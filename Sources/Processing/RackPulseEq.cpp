@@ -134,8 +134,8 @@ void CRackPulseEq::ProcessChunk(float* left, float* right, int n)
     {
         l[k] = left[k];
         r[k] = right[k];
-        inputGain.ProcessStereo(l[k], r[k]);
     }
+    inputGain.ProcessBlock(l, r, active);
     MeterInputBlock(l, r, active);
     equaliser.ProcessBlock(l, r, active, highPassOn ? highPass.GetSection(0) : nullptr);
     PushAnalysisBlock(l, r, active);
