@@ -51,27 +51,11 @@ public:
             return LevelOf(meanSquare);
         }
         T ProcessMeanSquare(const T& x) { return meanSquare = Update(meanSquare, x, coefficient); }
-        // ProcessMeanSquare over the magnitude, as ProcessMeanSquareMax does.
+        // ProcessMeanSquare over the magnitude, as the meters take it.
         T ProcessMagnitude(const T& x) { return meanSquare = Update(meanSquare, std::fabs(x), coefficient); }
     };
     CRun BeginRun() const { return CRun{meanSquare, coefficient}; }
     void EndRun(const CRun& run) { meanSquare = run.meanSquare; }
-
-    // ProcessMeanSquare over the magnitudes of n samples in turn; answers the largest mean square
-    // reached (0 for none). The state stays in a register for the run.
-    T ProcessMeanSquareMax(const T* x, int n)
-    {
-        T m = meanSquare, largest = static_cast<T>(0);
-        for (int k = 0; k < n; ++k)
-        {
-            const T a = std::fabs(x[k]);
-            const T p = a * a;
-            m = (m - p) * coefficient + p;
-            largest = m > largest ? m : largest;
-        }
-        meanSquare = m;
-        return largest;
-    }
 
     // The same update for the meters, which read the mean square itself.
     T ProcessMeanSquare(const T& x)
