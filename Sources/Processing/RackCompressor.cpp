@@ -57,13 +57,9 @@ void CRackCompressor::Reset()
 
 void CRackCompressor::PreProcess(int)
 {
-    if (!FollowPower(kPower, fade))
+    if (!FollowFrame(kPower, kInput, kOutput))
         return;
     CBaseEffect& e = *owner;
-
-    SetGains(kInput, kOutput);
-    if (!SettingsMoved())
-        return;
     clipperOn = e.GetParameterUnscaled(kClipper, true, true) > 0.5f;
 
     const float threshold = e.GetParameterUnscaled(kThreshold, true, true);

@@ -21,6 +21,15 @@ protected:
 
     // Once per sub-block: the gains from their parameters (dB).
     void SetGains(int inputIndex, int outputIndex);
+    // Once per sub-block, first: the module's own Power (false while it is off), the gains, then
+    // whether the module's other settings may have moved since it last read them.
+    bool FollowFrame(int powerIndex, int inputIndex, int outputIndex)
+    {
+        if (!FollowPower(powerIndex, fade))
+            return false;
+        SetGains(inputIndex, outputIndex);
+        return SettingsMoved();
+    }
     // The gain ramps and the fade end at their targets at once.
     void JumpToTargets();
 

@@ -73,13 +73,9 @@ void CRackPulseEq::Reset()
 
 void CRackPulseEq::PreProcess(int)
 {
-    if (!FollowPower(kPower, fade))
+    if (!FollowFrame(kPower, kInput, kOutput))
         return;
     CBaseEffect& e = *owner;
-
-    SetGains(kInput, kOutput);
-    if (!SettingsMoved())
-        return;
 
     // The smoothed switch counts as on only once it has arrived at 1.
     clipperOn = static_cast<int>(e.GetParameterScaled(kClipper, true, true)) > 0.5f;
