@@ -141,8 +141,7 @@ void CPlugin::Process(float* left, float* right, int n)
     // Stage by stage over the sub-block: each stage sees every sample only after the stages
     // before it, exactly as sample by sample, without a virtual call per sample.
     if (preAmp)
-        for (int k = 0; k < n; ++k)
-            preAmp->ProcessSample(left[k], right[k]);
+        preAmp->ProcessBlock(left, right, n);
     for (CProcessingModule* module : chain)
         module->ProcessBlock(left, right, n);
 }

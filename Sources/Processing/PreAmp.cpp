@@ -169,3 +169,85 @@ void CPreAmp::ProcessSample(float& left, float& right)
     left = l;
     right = r;
 }
+
+void CPreAmp::ProcessBlock(float* left, float* right, int n)
+{
+    constexpr int PIECE = 16;
+    for (int start = 0; start < n; start += PIECE)
+    {
+        const int m = n - start < PIECE ? n - start : PIECE;
+        float* io[2] = {left + start, right + start};
+
+        double levelL[PIECE], levelR[PIECE];
+        for (int k = 0; k < m; ++k)
+        {
+            levelL[k] = std::fabs(static_cast<double>(io[0][k]));
+            levelR[k] = std::fabs(static_cast<double>(io[1][k]));
+        }
+        inputVu.ProcessBlock(levelL, levelR, m);
+        vu[kVuInLeft].level = static_cast<float>(levelL[m - 1]);
+        vu[kVuInRight].level = static_cast<float>(levelR[m - 1]);
+
+        float l[PIECE], r[PIECE], pL[PIECE], pR[PIECE];
+        for (int k = 0; k < m; ++k)
+        {
+            l[k] = io[0][k];
+            r[k] = io[1][k];
+        }
+        inputPad.ProcessBlock(l, r, m);
+        if (mono)
+            for (int k = 0; k < m; ++k)
+                l[k] = r[k] = (l[k] + r[k]) * 0.5f;
+        for (int k = 0; k < m; ++k)
+        {
+            const float f = phaseFade.Advance();
+            l[k] = pL[k] = l[k] + (-l[k] - l[k]) * f;
+            r[k] = pR[k] = r[k] + (-r[k] - r[k]) * f;
+        }
+
+        mainStage.ProcessBlock(l, r, m);
+        for (int k = 0; k < m; ++k)
+        {
+            l[k] *= mainMakeUp;
+            r[k] *= mainMakeUp;
+        }
+        if (fatOn)
+        {
+            for (int k = 0; k < m; ++k)
+            {
+                l[k] = -l[k];
+                r[k] = -r[k];
+            }
+            fatStage.ProcessBlock(l, r, m);
+            for (int k = 0; k < m; ++k)
+            {
+                l[k] = -(l[k] * fatMakeUp);
+                r[k] = -(r[k] * fatMakeUp);
+            }
+        }
+
+        for (int k = 0; k < m; ++k)
+        {
+            const float d = driveFade.Advance();
+            l[k] = pL[k] + (l[k] - pL[k]) * d;
+            r[k] = pR[k] + (r[k] - pR[k]) * d;
+        }
+        outputGain.ProcessBlock(l, r, m);
+        if (clipperOn)
+        {
+            clipper.ProcessBlock(l, m);
+            clipper.ProcessBlock(r, m);
+        }
+
+        for (int k = 0; k < m; ++k)
+        {
+            levelL[k] = std::fabs(static_cast<double>(l[k]));
+            levelR[k] = std::fabs(static_cast<double>(r[k]));
+            io[0][k] = l[k];
+            io[1][k] = r[k];
+        }
+        outputVu.ProcessBlock(levelL, levelR, m);
+        vu[kVuOutLeft].level = static_cast<float>(levelL[m - 1]);
+        vu[kVuOutRight].level = static_cast<float>(levelR[m - 1]);
+    }
+}

@@ -35,6 +35,9 @@ public:
     void Reset();
     void PreProcess(int n);
     void ProcessSample(float& left, float& right);
+    // ProcessSample on n samples in turn, computed stage by stage; the VU levels are published
+    // once per 16 samples.
+    void ProcessBlock(float* left, float* right, int n);
 
     // Levels are written by the audio thread; the editor copies them into the holds it shows.
     float GetVuLevel(int channel) const { return vu[channel].level; }

@@ -109,6 +109,68 @@ public:
         postGain.ProcessStereo(left, right);
     }
 
+    // ProcessStereo over n samples, stage by stage: each stage's state runs through the block in
+    // locals, and the shaping, which carries no state, overlaps from sample to sample.
+    void ProcessBlock(T* left, T* right, int n)
+    {
+        constexpr int PIECE = 16;
+        for (int start = 0; start < n; start += PIECE)
+        {
+            const int m = n - start < PIECE ? n - start : PIECE;
+            T* l = left + start;
+            T* r = right + start;
+            preGain.ProcessBlock(l, r, m);
+
+            T biasL[PIECE], biasR[PIECE];
+            auto followL = envelopeLeft.BeginRun();
+            auto followR = envelopeRight.BeginRun();
+            T b = bias;
+            bool settled = biasSettled;
+            for (int k = 0; k < m; ++k)
+            {
+                const T eL = followL.Process(std::fabs(l[k]));
+                const T eR = followR.Process(std::fabs(r[k]));
+                if (!settled)
+                {
+                    b += biasStep;
+                    settled = biasLower < b && b < biasUpper;
+                }
+                biasL[k] = b - eL * static_cast<T>(0.67);
+                biasR[k] = b - eR * static_cast<T>(0.67);
+            }
+            envelopeLeft.EndRun(followL);
+            envelopeRight.EndRun(followR);
+            bias = b;
+            biasSettled = settled;
+
+            for (int k = 0; k < m; ++k)
+            {
+                l[k] = Saturate(l[k], biasL[k]);
+                r[k] = Saturate(r[k], biasR[k]);
+            }
+
+            double xL = dcX1[0], xR = dcX1[1], yL = dcY1[0], yR = dcY1[1];
+            const double rL = dcRPair[0], rR = dcRPair[1];
+            for (int k = 0; k < m; ++k)
+            {
+                const double inL = static_cast<double>(l[k]), inR = static_cast<double>(r[k]);
+                yL = (inL - xL) + rL * yL;
+                yR = (inR - xR) + rR * yR;
+                xL = inL;
+                xR = inR;
+                l[k] = static_cast<T>(yL);
+                r[k] = static_cast<T>(yR);
+            }
+            dcX1[0] = xL;
+            dcX1[1] = xR;
+            dcY1[0] = yL;
+            dcY1[1] = yR;
+
+            lowPass.ProcessBlock(l, r, m);
+            postGain.ProcessBlock(l, r, m);
+        }
+    }
+
     // The asymmetric curve: atan(3x)/3 for x >= 0 (limit pi/6), atan(x) below (limit -pi/2).
     // The arctangent keeps the sign of its argument, so each half-wave takes one path.
     static T Shape(T x)

@@ -9,10 +9,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "Plugin.h"
+#include "TesselDSP/Core/DenormalKiller.h"
 #include "Processing/PreAmp.h"
 #include "TempFolder.h"
 #include "TestProduct.h"
@@ -578,6 +580,56 @@ TEST(PreAmpStageTest, VuLevelsAreTheRectifiedSignalThroughA2HzLowPass)
     {
         EXPECT_EQ(p.Stage().GetVuLevel(c), 0.f);
         EXPECT_EQ(p.Stage().GetVuHold(c), 0.f);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The engine runs the stage over a sub-block, stage by stage; that must give exactly what its
+// sample-by-sample path gives, through drive, bias and "Fat Mode" changes, both fades, mono and
+// the clipper, with the VU levels equal at the end of each sub-block.
+TEST(PreAmpStageTest, BlockProcessingEqualsSampleBySample)
+{
+    CInProcess byBlock(48000.f), bySample(48000.f);
+    struct CChange
+    {
+        int subBlock, index;
+        float scaled;
+    };
+    const CChange changes[] = {
+        {50, kTubeDrive, 0.7f},  {300, kTubeBias, 1.f},    {500, kFatMode, 1.f},    {700, kPhase, 1.f},
+        {900, kClipper, 1.f},    {900, kOutput, 1.f},      {1100, kMono, 1.f},      {1300, kTubeDrive, 0.f},
+        {1500, kInputPad, 0.2f}, {1500, kTubeDrive, 1.f},  {1700, kFatMode, 0.f},   {1900, kPhase, 0.f},
+    };
+    double phase = 0.0;
+    size_t next = 0;
+    for (int sub = 0; sub < 2200; ++sub)
+    {
+        for (; next < std::size(changes) && changes[next].subBlock == sub; ++next)
+            for (CInProcess* p : {&byBlock, &bySample})
+                p->plugin.SetParameterScaled(changes[next].index, changes[next].scaled);
+        float l[16], r[16], l2[16], r2[16];
+        for (int k = 0; k < 16; ++k)
+        {
+            phase += 0.043;
+            l[k] = l2[k] = static_cast<float>(0.8 * std::sin(phase) * (sub % 160 < 80 ? 1.0 : 0.02));
+            r[k] = r2[k] = static_cast<float>(0.5 * std::sin(2.7 * phase) + 0.1);
+        }
+        byBlock.plugin.PreProcess(16);
+        bySample.plugin.PreProcess(16);
+        TesselDSP::CDenormalKiller denormals;
+        byBlock.Stage().ProcessBlock(l, r, 16);
+        for (int k = 0; k < 16; ++k)
+            bySample.Stage().ProcessSample(l2[k], r2[k]);
+        for (int k = 0; k < 16; ++k)
+        {
+            ASSERT_EQ(l[k], l2[k]) << "sub-block " << sub << " sample " << k;
+            ASSERT_EQ(r[k], r2[k]) << "sub-block " << sub << " sample " << k;
+        }
+        for (int c = 0; c < kVuChannels; ++c)
+            ASSERT_EQ(byBlock.Stage().GetVuLevel(c), bySample.Stage().GetVuLevel(c)) << "sub-block " << sub;
     }
 }
 
