@@ -9,41 +9,13 @@
 #include <type_traits>
 
 #include "TesselDSP/Core/BiquadFilter.h"
-
-#define TESSEL_AVX __attribute__((target("avx")))
+#include "TesselDSP/Core/WideSection.h"
 
 namespace TesselDSP
 {
 
 namespace chain_detail
 {
-
-// Two sections in one AVX register, each in its own half. The lanes do what ProcessStereo does,
-// without fused multiply-adds (the target adds none), so results are the SSE2 ones bit for bit.
-struct CWideSection
-{
-    __m256d b0, b1, b2, a1, a2, s1, s2;
-};
-
-TESSEL_AVX inline __m256d Join(__m128d low, __m128d high)
-{
-    return _mm256_insertf128_pd(_mm256_castpd128_pd256(low), high, 1);
-}
-
-template <typename TRun>
-TESSEL_AVX inline CWideSection Widen(const TRun& low, const TRun& high)
-{
-    return {Join(low.b0, high.b0), Join(low.b1, high.b1), Join(low.b2, high.b2), Join(low.a1, high.a1),
-            Join(low.a2, high.a2), Join(low.s1, high.s1), Join(low.s2, high.s2)};
-}
-
-TESSEL_AVX inline __m256d WideStep(CWideSection& run, __m256d x)
-{
-    const __m256d y = _mm256_add_pd(_mm256_mul_pd(run.b0, x), run.s1);
-    run.s1 = _mm256_add_pd(_mm256_sub_pd(_mm256_mul_pd(run.b1, x), _mm256_mul_pd(run.a1, y)), run.s2);
-    run.s2 = _mm256_sub_pd(_mm256_mul_pd(run.b2, x), _mm256_mul_pd(run.a2, y));
-    return y;
-}
 
 TESSEL_AVX inline __m256d RoundToFloat(__m256d y)
 {
@@ -139,11 +111,6 @@ TESSEL_AVX inline __m128d LoadPair(const float* left, const float* right, int k)
     return _mm_cvtps_pd(_mm_unpacklo_ps(_mm_load_ss(left + k), _mm_load_ss(right + k)));
 }
 
-inline bool HasAvx()
-{
-    static const bool has = __builtin_cpu_supports("avx");
-    return has;
-}
 
 }  // namespace chain_detail
 
@@ -202,7 +169,7 @@ private:
     template <int N, typename TSink>
     void Dispatch(const T* left, const T* right, int n, TSink& sink)
     {
-        if (chain_detail::HasAvx())
+        if (HasAvx())
             RunWide<N>(left, right, n, sink);
         else
             RunNarrow<N>(left, right, n, sink);
@@ -261,10 +228,7 @@ private:
         for (int p = 0; p < H; ++p)
         {
             typename CSection::CRun low = sections[p]->BeginRun(), high = sections[p + H]->BeginRun();
-            low.s1 = _mm256_castpd256_pd128(pipe.pair[p].s1);
-            low.s2 = _mm256_castpd256_pd128(pipe.pair[p].s2);
-            high.s1 = _mm256_extractf128_pd(pipe.pair[p].s1, 1);
-            high.s2 = _mm256_extractf128_pd(pipe.pair[p].s2, 1);
+            Narrow(pipe.pair[p], low, high);
             sections[p]->EndRun(low);
             sections[p + H]->EndRun(high);
         }

@@ -1,5 +1,7 @@
 #include "PulseEq.h"
 
+#include "TesselDSP/Core/WideSection.h"
+
 #include <immintrin.h>
 
 #include <cmath>
@@ -116,49 +118,19 @@ inline __m128 Step(TRun& run, __m128 x)
 }
 
 // With AVX, two sections share one register: the low shelves both take the same sample, and the
-// bell and the high shelf take samples two apart. Each lane does what ProcessStereo does, without
-// fused multiply-adds (the target adds none).
-#define VX_AVX __attribute__((target("avx")))
-
-struct CWideRun
-{
-    __m256d b0, b1, b2, a1, a2, s1, s2;
-};
-
-VX_AVX inline __m256d Join(__m128d low, __m128d high)
-{
-    return _mm256_insertf128_pd(_mm256_castpd128_pd256(low), high, 1);
-}
-
-template <typename TLow, typename THigh>
-VX_AVX inline CWideRun Widen(const TLow& low, const THigh& high)
-{
-    return {Join(low.b0, high.b0), Join(low.b1, high.b1), Join(low.b2, high.b2), Join(low.a1, high.a1),
-            Join(low.a2, high.a2), Join(low.s1, high.s1), Join(low.s2, high.s2)};
-}
-
-template <typename TLow, typename THigh>
-VX_AVX inline void Narrow(const CWideRun& run, TLow& low, THigh& high)
-{
-    low.s1 = _mm256_castpd256_pd128(run.s1);
-    low.s2 = _mm256_castpd256_pd128(run.s2);
-    high.s1 = _mm256_extractf128_pd(run.s1, 1);
-    high.s2 = _mm256_extractf128_pd(run.s2, 1);
-}
-
-VX_AVX inline __m256d WideStep(CWideRun& run, __m256d x)
-{
-    const __m256d y = _mm256_add_pd(_mm256_mul_pd(run.b0, x), run.s1);
-    run.s1 = _mm256_add_pd(_mm256_sub_pd(_mm256_mul_pd(run.b1, x), _mm256_mul_pd(run.a1, y)), run.s2);
-    run.s2 = _mm256_sub_pd(_mm256_mul_pd(run.b2, x), _mm256_mul_pd(run.a2, y));
-    return y;
-}
+// bell and the high shelf take samples two apart.
+using TesselDSP::CWideSection;
+using TesselDSP::HasAvx;
+using TesselDSP::Join;
+using TesselDSP::Narrow;
+using TesselDSP::Widen;
+using TesselDSP::WideStep;
 
 template <typename TTail>
 struct CWidePipe
 {
-    CWideRun low;   // low boost | low cut, on sample k
-    CWideRun high;  // bell on sample k - 1 | high shelf on sample k - 3
+    CWideSection low;   // low boost | low cut, on sample k
+    CWideSection high;  // bell on sample k - 1 | high shelf on sample k - 3
     TTail tail;     // on sample k - 4
     __m128 lowOut;  // the low stage's sample k - 1
     // The last two results of high: the bell's sample k - 2 | the high shelf's k - 4, and the
@@ -170,7 +142,7 @@ struct CWidePipe
 
 // Iteration k of the pipeline over n samples; the flags say which stages hold a sample.
 template <bool TAIL, typename TTail>
-VX_AVX inline void WideIteration(CWidePipe<TTail>& p, float* left, float* right, int k, bool lowOn, bool bellOn,
+TESSEL_AVX inline void WideIteration(CWidePipe<TTail>& p, float* left, float* right, int k, bool lowOn, bool bellOn,
                                  bool shelfOn, bool outOn)
 {
     if (outOn)
@@ -183,7 +155,7 @@ VX_AVX inline void WideIteration(CWidePipe<TTail>& p, float* left, float* right,
     __m128 highOut = p.highOut1;
     if (bellOn || shelfOn)
     {
-        const CWideRun before = p.high;
+        const CWideSection before = p.high;
         const __m256d y = WideStep(p.high, _mm256_cvtps_pd(_mm_movelh_ps(p.lowOut, p.highOut2)));
         if (!shelfOn)
         {
@@ -209,7 +181,7 @@ VX_AVX inline void WideIteration(CWidePipe<TTail>& p, float* left, float* right,
 }
 
 template <bool TAIL, typename TLowRun, typename THighRun>
-VX_AVX void RunWide(TLowRun& lowBoost, TLowRun& lowCut, THighRun& bell, TLowRun& shelf, THighRun& tail, float* left,
+TESSEL_AVX void RunWide(TLowRun& lowBoost, TLowRun& lowCut, THighRun& bell, TLowRun& shelf, THighRun& tail, float* left,
                     float* right, int n)
 {
     const __m128 zero = _mm_setzero_ps();
@@ -227,11 +199,6 @@ VX_AVX void RunWide(TLowRun& lowBoost, TLowRun& lowCut, THighRun& bell, TLowRun&
     tail = p.tail;
 }
 
-bool HasAvx()
-{
-    static const bool has = __builtin_cpu_supports("avx");
-    return has;
-}
 
 }  // namespace
 
