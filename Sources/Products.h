@@ -63,7 +63,7 @@ struct CProductSetting
     int numParameters;           // N
     const char* pinNames[2];     // input and output pins 0 and 1
     int moduleId;                // the product's module (EModuleId)
-    const char* presetFolder;    // inside "/Library/Application Support"
+    const char* presetFolder;    // below the support-folder root
     const char* userPresetFolder;
     const char* version;         // about box
     const CParameterRow* parameters;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 #include <vector>
 
 #include "Spawn.h"
@@ -53,6 +54,13 @@ bool RunPanel(std::vector<std::string> argv, std::string& chosen)
 
 class CZenityDialogs : public IDialogs
 {
+    bool ConfirmReplace(const std::string& path)
+    {
+        std::string name = path.substr(path.find_last_of('/') + 1);
+        return Alert("Save", ("A file named \"" + name + "\" already exists. Do you want to replace it?").c_str(),
+                     true);
+    }
+
 public:
     bool Alert(const char* title, const char* text, bool withCancel) override
     {
@@ -104,7 +112,7 @@ public:
             ReportHeadless("Save panel cancelled: no display or zenity to show it");
             return false;
         }
-        std::vector<std::string> argv = {"zenity", "--file-selection", "--save"};
+        std::vector<std::string> argv = {"zenity", "--file-selection", "--save", "--confirm-overwrite"};
         std::string start = Given(folder) ? std::string(folder) + "/" : std::string();
         if (Given(defaultName))
             start += defaultName;
@@ -112,16 +120,24 @@ public:
             argv.push_back("--filename=" + start);
         if (Given(extension))
             argv.push_back(std::string("--file-filter=*.") + extension);
-        if (!RunPanel(argv, chosen))
+        std::string path;
+        if (!RunPanel(argv, path))
             return false;
-        // A save panel with an allowed type adds it when the typed name lacks it.
+        // A save panel with an allowed type adds it when the typed name lacks it. zenity asked
+        // about replacing the name as typed, so a file that only the added type makes existing
+        // is asked about here.
         if (Given(extension))
         {
             std::string suffix = std::string(".") + extension;
-            if (chosen.size() < suffix.size() ||
-                chosen.compare(chosen.size() - suffix.size(), suffix.size(), suffix) != 0)
-                chosen += suffix;
+            if (path.size() < suffix.size() ||
+                path.compare(path.size() - suffix.size(), suffix.size(), suffix) != 0)
+            {
+                path += suffix;
+                if (access(path.c_str(), F_OK) == 0 && !ConfirmReplace(path))
+                    return false;
+            }
         }
+        chosen = path;
         return true;
     }
 };

@@ -7,6 +7,7 @@
 
 #include "Clock.h"
 #include "Dialogs.h"
+#include "FileManager.h"
 #include "Launcher.h"
 #include "MainScreen.h"
 #include "UserFolders.h"
@@ -32,6 +33,7 @@ using CScopedLauncher = CScopedService<ILauncher, SetLauncher>;
 using CScopedClock = CScopedService<IClock, SetClock>;
 using CScopedUserFolders = CScopedService<IUserFolders, SetUserFolders>;
 using CScopedMainScreen = CScopedService<IMainScreen, SetMainScreen>;
+using CScopedFileManager = CScopedService<IFileManager, SetFileManager>;
 
 // Answers as scripted and remembers what it was asked.
 class CFakeDialogs : public IDialogs
@@ -130,6 +132,20 @@ public:
 
     std::string LibraryFolder() override { return library; }
     std::string DesktopFolder() override { return desktop; }
+};
+
+// Records the folders asked for and creates nothing.
+class CFakeFileManager : public IFileManager
+{
+public:
+    bool result = true;
+    std::vector<std::string> created;
+
+    bool CreateFolders(const char* path) override
+    {
+        created.push_back(path ? path : "");
+        return result;
+    }
 };
 
 class CFakeMainScreen : public IMainScreen

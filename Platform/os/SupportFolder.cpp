@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "UserFolders.h"
+
 namespace os {
 namespace {
 
@@ -11,9 +13,10 @@ std::mutex& RootLock()
     return lock;
 }
 
-std::string& Root()
+// Empty: the default, read from the environment on every call.
+std::string& Override()
 {
-    static std::string root = "/Library/Application Support";
+    static std::string root;
     return root;
 }
 
@@ -21,15 +24,19 @@ std::string& Root()
 
 std::string SupportFolderRoot()
 {
-    std::lock_guard<std::mutex> lock(RootLock());
-    return Root();
+    {
+        std::lock_guard<std::mutex> lock(RootLock());
+        if (!Override().empty())
+            return Override();
+    }
+    return XdgDataHome();
 }
 
 std::string SetSupportFolderRoot(const std::string& root)
 {
     std::lock_guard<std::mutex> lock(RootLock());
-    std::string previous = Root();
-    Root() = root;
+    std::string previous = Override();
+    Override() = root;
     return previous;
 }
 

@@ -62,13 +62,7 @@ std::string DesktopFromUserDirs(const std::string& home)
 class CXdgUserFolders : public IUserFolders
 {
 public:
-    std::string LibraryFolder() override
-    {
-        const char* data = getenv("XDG_DATA_HOME");
-        if (IsAbsolute(data))
-            return data;
-        return HomeFolder() + "/.local/share";
-    }
+    std::string LibraryFolder() override { return XdgDataHome(); }
 
     std::string DesktopFolder() override
     {
@@ -82,6 +76,14 @@ CXdgUserFolders g_default;
 std::atomic<IUserFolders*> g_current{&g_default};
 
 }  // namespace
+
+std::string XdgDataHome()
+{
+    const char* data = getenv("XDG_DATA_HOME");
+    if (IsAbsolute(data))
+        return data;
+    return HomeFolder() + "/.local/share";
+}
 
 IUserFolders& UserFolders()
 {

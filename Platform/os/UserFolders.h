@@ -17,6 +17,10 @@ public:
 
 IUserFolders& UserFolders();
 
+// $XDG_DATA_HOME when it is absolute, else ~/.local/share: the default Library folder and the
+// support-folder root.
+std::string XdgDataHome();
+
 // Installs an implementation (null: the default) and answers the one it replaces.
 IUserFolders* SetUserFolders(IUserFolders* folders);
 

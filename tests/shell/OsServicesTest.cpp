@@ -13,6 +13,7 @@
 
 #include "os/Clock.h"
 #include "os/Dialogs.h"
+#include "os/FileManager.h"
 #include "os/Launcher.h"
 #include "os/MainScreen.h"
 #include "os/OsDoubles.h"
@@ -157,9 +158,10 @@ TEST(OsServiceSetters, ReturnPreviousAndRestoreDefault)
     EXPECT_EQ(&os::Dialogs(), real);
 
     std::string previous = os::SetSupportFolderRoot("/tmp/elsewhere");
-    EXPECT_EQ(previous, "/Library/Application Support");
     EXPECT_EQ(os::SupportFolderRoot(), "/tmp/elsewhere");
     EXPECT_EQ(os::SetSupportFolderRoot(previous), "/tmp/elsewhere");
+    EXPECT_EQ(os::SetSupportFolderRoot(""), previous);
+    EXPECT_EQ(os::SupportFolderRoot(), os::XdgDataHome());
 }
 
 // --- Dialogs -------------------------------------------------------------------------------
@@ -255,15 +257,49 @@ TEST_F(RealDialogs, PanelsReadChosenPathFromZenity)
     ASSERT_TRUE(os::Dialogs().SavePanel("/home/me", "preset", "Cold", chosen));
     EXPECT_EQ(chosen, "/home/me/Warm.preset");
     args = ReadArguments(log);
-    EXPECT_EQ(args, (std::vector<std::string>{"--file-selection", "--save",
+    EXPECT_EQ(args, (std::vector<std::string>{"--file-selection", "--save", "--confirm-overwrite",
                                               "--filename=/home/me/Cold",
                                               "--file-filter=*.preset"}));
 
     chosen = "unchanged";
     InstallFakeZenity("", 1);
     EXPECT_FALSE(os::Dialogs().SavePanel(nullptr, nullptr, nullptr, chosen));
-    EXPECT_EQ(ReadArguments(log), (std::vector<std::string>{"--file-selection", "--save"}));
+    EXPECT_EQ(ReadArguments(log),
+              (std::vector<std::string>{"--file-selection", "--save", "--confirm-overwrite"}));
     EXPECT_EQ(chosen, "unchanged");
+}
+
+// zenity asks before replacing the name as typed; a file that exists only under the added
+// type is asked about separately, and declining cancels the save.
+TEST_F(RealDialogs, SavePanelAsksBeforeReplacingUnderTheAddedType)
+{
+    CScopedEnv display("DISPLAY", ":0");
+    CScopedEnv path("PATH", (dir.path + ":/usr/bin:/bin").c_str());
+    const std::string existing = dir.path + "/Warm.preset";
+    std::ofstream(existing) << "old";
+    const std::string answers = dir.path + "/replace";
+    WriteScript(dir.path + "/zenity",
+                "if [ \"$1\" = --question ]; then printf '%s\\0' \"$@\" > '" + dir.path +
+                    "/question'; exit $(cat '" + answers + "'); fi\n"
+                    "printf '%s\\n' '" + dir.path + "/Warm'\n");
+    std::string chosen = "unchanged";
+
+    std::ofstream(answers) << "1";
+    EXPECT_FALSE(os::Dialogs().SavePanel(dir.path.c_str(), "preset", "", chosen));
+    EXPECT_EQ(chosen, "unchanged");
+    std::vector<std::string> question = ReadArguments(dir.path + "/question");
+    EXPECT_NE(std::find(question.begin(), question.end(),
+                        "--text=A file named \"Warm.preset\" already exists. Do you want to replace it?"),
+              question.end());
+
+    std::ofstream(answers) << "0";
+    ASSERT_TRUE(os::Dialogs().SavePanel(dir.path.c_str(), "preset", "", chosen));
+    EXPECT_EQ(chosen, existing);
+
+    fs::remove(existing);
+    fs::remove(dir.path + "/question");
+    ASSERT_TRUE(os::Dialogs().SavePanel(dir.path.c_str(), "preset", "", chosen));
+    EXPECT_FALSE(fs::exists(dir.path + "/question"));  // nothing to replace: no question
 }
 
 // --- Launcher ------------------------------------------------------------------------------
@@ -318,6 +354,24 @@ TEST_F(RealLauncher, MissingXdgOpenIsAnError)
     EXPECT_NE(os::Launcher().OpenDocument(nullptr), 0);
 }
 
+// --- Folder creation -----------------------------------------------------------------------
+
+TEST(RealFileManager, CreatesEveryMissingFolderLikeMkdirP)
+{
+    CTempDir dir;
+    os::IFileManager& files = os::FileManager();
+    const std::string deep = dir.path + "/Tesselforge/VX-Comp/../VX-Comp//Plug-In Presets/00-User Presets";
+    EXPECT_TRUE(files.CreateFolders(deep.c_str()));
+    EXPECT_TRUE(fs::is_directory(dir.path + "/Tesselforge/VX-Comp/Plug-In Presets/00-User Presets"));
+    EXPECT_TRUE(files.CreateFolders(deep.c_str()));  // already there
+
+    std::ofstream(dir.path + "/file") << "x";
+    EXPECT_FALSE(files.CreateFolders((dir.path + "/file/sub").c_str()));
+    EXPECT_FALSE(files.CreateFolders((dir.path + "/file").c_str()));
+    EXPECT_FALSE(files.CreateFolders(""));
+    EXPECT_FALSE(files.CreateFolders(nullptr));
+}
+
 // --- User folders and screen ---------------------------------------------------------------
 
 TEST(RealUserFolders, FollowXdgSettings)
@@ -325,15 +379,19 @@ TEST(RealUserFolders, FollowXdgSettings)
     CTempDir home;
     CScopedEnv homeVar("HOME", home.path.c_str());
     CScopedEnv noConfig("XDG_CONFIG_HOME", nullptr);
+    // The support root is the same folder: presets and preferences live in the user's data.
     {
         CScopedEnv data("XDG_DATA_HOME", nullptr);
         EXPECT_EQ(os::UserFolders().LibraryFolder(), home.path + "/.local/share");
+        EXPECT_EQ(os::SupportFolderRoot(), home.path + "/.local/share");
         CScopedEnv relative("XDG_DATA_HOME", "relative/data");  // not absolute: ignored
         EXPECT_EQ(os::UserFolders().LibraryFolder(), home.path + "/.local/share");
+        EXPECT_EQ(os::SupportFolderRoot(), home.path + "/.local/share");
     }
     {
         CScopedEnv data("XDG_DATA_HOME", "/srv/data");
         EXPECT_EQ(os::UserFolders().LibraryFolder(), "/srv/data");
+        EXPECT_EQ(os::SupportFolderRoot(), "/srv/data");
     }
 
     EXPECT_EQ(os::UserFolders().DesktopFolder(), home.path + "/Desktop");
