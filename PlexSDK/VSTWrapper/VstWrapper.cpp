@@ -126,6 +126,12 @@ void CVstWrapper::setParameter(VstInt32 index, float value)
 {
     if (!effect || index < 0 || index >= effect->GetNumParameters())
         return;
+    // The host's value is a 0..1 value whatever it sends: stored unclamped, NaN or an infinity
+    // would reach the display as "nan dB" while getParameter answered 0 or 1.
+    if (!(value >= 0.f))
+        value = 0.f;
+    else if (value > 1.f)
+        value = 1.f;
     effect->SetParameterScaled(index, value);
     const float v = effect->GetParameterScaled(index, false, false);
     if (CBaseEditor* e = effect->GetEditor())

@@ -214,8 +214,8 @@ TEST_F(BindingWithEditorTest, HostParameterCallsStoreAndTellEditorAndEffectTheCl
     host.SetParameter(2, 0.75f);
     EXPECT_FLOAT_EQ(effect->GetParameterUnscaled(2, false, false), 10.f);
     EXPECT_FLOAT_EQ(host.GetParameter(2), 0.75f);
-    host.SetParameter(2, 1.5f);  // stored unclamped, reported clamped
-    EXPECT_FLOAT_EQ(effect->GetParameterInfo(2)->value, 40.f);
+    host.SetParameter(2, 1.5f);  // taken as 1
+    EXPECT_FLOAT_EQ(effect->GetParameterInfo(2)->value, 20.f);
     EXPECT_FLOAT_EQ(host.GetParameter(2), 1.f);
     host.SetParameter(99, 0.5f);
     host.SetParameter(-1, 0.5f);
