@@ -1,5 +1,6 @@
 #include "VstWrapper.h"
 
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -113,8 +114,11 @@ void CVstWrapper::processReplacing(float** inputs, float** outputs, VstInt32 n)
     for (int start = 0; start < n; start += SUB_BLOCK_SIZE)
     {
         const int length = n - start < SUB_BLOCK_SIZE ? n - start : SUB_BLOCK_SIZE;
+        // The last sub-block also takes the events at or past the end of the block: left queued,
+        // such an event would hold back every event behind it for good.
+        const int limit = start + length < n ? start + length : INT_MAX;
         MIDI_EVENT event;
-        while (midi.PopEvent(event, start + length))
+        while (midi.PopEvent(event, limit))
             if (event.kind == 1)
                 effect->OnMidiCC(event.controller, event.value);
         effect->PreProcess(length);

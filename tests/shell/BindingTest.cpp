@@ -77,7 +77,8 @@ TEST_F(BindingTest, ControlChangesApplyBeforeTheSubBlockThatHoldsThem)
         {{64}, 16, 1},
         {{64}, 20, 1},
         {{40}, 37, 2},       // the shorter tail takes its events too
-        {{64, 128}, 100, 4 + 6},  // stays queued, then meets the seventh sub-block of the next block
+        {{64, 128}, 64, 3},       // at or past the end: taken by the last sub-block of its block
+        {{40, 128}, 100, 2},
     };
     for (const Case& c : cases)
     {
@@ -92,13 +93,16 @@ TEST_F(BindingTest, ControlChangesApplyBeforeTheSubBlockThatHoldsThem)
     }
 }
 
-TEST_F(BindingTest, AQueuedEventHoldsBackTheEventsBehindIt)
+TEST_F(BindingTest, EventsKeepTheirOrderBehindALateOne)
 {
     host.SendEvents({CVstHost::MakeControlChange(0, 1, 10, 100), CVstHost::MakeControlChange(0, 2, 10, 5)});
     ProcessBlock(64);
-    EXPECT_EQ(CountEvents("OnMidiCC"), 0);
-    ProcessBlock(128);
-    EXPECT_EQ(effect->ccSubBlocks, (std::vector<int>{10, 10}));
+    EXPECT_EQ(effect->ccSubBlocks, (std::vector<int>{3, 3}));
+    std::vector<float> controllers;
+    for (const auto& e : effect->events)
+        if (e.what == "OnMidiCC")
+            controllers.push_back(e.a);
+    EXPECT_EQ(controllers, (std::vector<float>{1.f, 2.f}));
 }
 
 TEST_F(BindingTest, OnlyControlChangesOnAnyChannelAreQueued)
@@ -118,7 +122,6 @@ TEST_F(BindingTest, OnlyControlChangesOnAnyChannelAreQueued)
 TEST_F(BindingTest, ResumeDropsQueuedEvents)
 {
     SendCC(7, 64, 100);
-    ProcessBlock(64);
     host.Resume();
     ProcessBlock(128);
     EXPECT_EQ(CountEvents("OnMidiCC"), 0);

@@ -1,5 +1,5 @@
 // What a careless or hostile host sends through the binding of each bundle: parameter values
-// outside 0..1.
+// outside 0..1 and control changes that arrive too late for their block.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -32,6 +32,14 @@ void Open(CVstHost& host, const char* product)
     host.Resume();
 }
 
+void ProcessSilence(CVstHost& host, int n)
+{
+    std::vector<float> inL(n), inR(n), outL(n), outR(n);
+    float* in[2] = {inL.data(), inR.data()};
+    float* out[2] = {outL.data(), outR.data()};
+    host.Process(in, out, n);
+}
+
 TEST(HostileHost, ParameterValuesOutsideZeroToOneAreTakenAsTheNearestValidValue)
 {
     constexpr float inf = std::numeric_limits<float>::infinity();
@@ -58,6 +66,50 @@ TEST(HostileHost, ParameterValuesOutsideZeroToOneAreTakenAsTheNearestValidValue)
                 EXPECT_EQ(host.GetParameter(index), expected);
                 EXPECT_EQ(host.ParameterDisplay(index), expectedText);
             }
+        }
+    }
+}
+
+// A control change at or past the end of its block must not hold back those queued behind it.
+TEST(HostileHost, ALateControlChangeNeverStallsTheQueue)
+{
+    constexpr int CONTROLLER = 7;
+    constexpr int BLOCK = 64;
+    for (const CProduct& product : PRODUCTS)
+    {
+        for (int lateDelta : {BLOCK, BLOCK + 1, 100000})
+        {
+            SCOPED_TRACE(testing::Message() << product.name << " late delta " << lateDelta);
+            CVstHost host;
+            Open(host, product.name);
+            // Controller 7 drives the probe parameter: the map lies at offset 2056 of the chunk.
+            std::vector<uint8_t> chunk;
+            ASSERT_GT(host.GetChunk(chunk), 0);
+            const size_t entry = 2056 + 4 * CONTROLLER;
+            for (int k = 0; k < 4; ++k)
+                chunk[entry + k] = static_cast<uint8_t>(product.probe >> (8 * k));
+            host.SetChunk(chunk);
+
+            host.SetParameter(product.probe, 0.5f);
+            host.ClearCalls();
+            host.SendEvents({CVstHost::MakeControlChange(0, CONTROLLER, 0, lateDelta)});
+            ProcessSilence(host, BLOCK);
+            EXPECT_NEAR(host.GetParameter(product.probe), 0.f, 1e-6) << "the late change applies within its block";
+
+            // A hundred in-block changes over the next blocks, rising to the top value last.
+            for (int first = 0; first < 100; first += 25)
+            {
+                std::vector<VstMidiEvent> events;
+                for (int k = first; k < first + 25; ++k)
+                    events.push_back(CVstHost::MakeControlChange(0, CONTROLLER, 28 + k, (k - first) * 2));
+                host.SendEvents(events);
+                ProcessSilence(host, BLOCK);
+            }
+            size_t automated = 0;
+            for (const CHostCall& call : host.Calls())
+                automated += call.opcode == audioMasterAutomate && call.index == product.probe;
+            EXPECT_EQ(automated, 101u);
+            EXPECT_NEAR(host.GetParameter(product.probe), 1.f, 1e-6);
         }
     }
 }
