@@ -10,6 +10,7 @@
 #include <string>
 
 #include "BaseEditor.h"
+#include "PlexSDK/utilities/FileUtils.h"
 #include "VSTWrapper/VstWrapper.h"
 #include "utilities/AlertDialog.h"
 
@@ -247,7 +248,7 @@ void CBaseEffect::SavePreset(const char* path)
 
 void CBaseEffect::LoadPreset(const char* path)
 {
-    FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    FILE* file = FileUtils::OpenRegularFile(path);
     if (!file)
         return;
     {
@@ -360,7 +361,7 @@ void CBaseEffect::SaveMidiMap(const char* path)
 
 void CBaseEffect::LoadMidiMap(const char* path)
 {
-    FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    FILE* file = FileUtils::OpenRegularFile(path);
     if (!file)
         return;
     uint8_t bytes[MIDI_MAP_FILE_SIZE];

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "PlexSDK/utilities/FileUtils.h"
 #include "Products.h"
 #include "os/SupportFolder.h"
 
@@ -55,7 +56,7 @@ CPreferences::~CPreferences() = default;
 
 void CPreferences::Load()
 {
-    FILE* f = fopen(path.c_str(), "rb");
+    FILE* f = FileUtils::OpenRegularFile(path.c_str());
     if (!f)
         return;
     uint32_t signature = 0;  // not compared: older files are read all the same

@@ -1,5 +1,9 @@
 #include "FileUtils.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 
 #include "os/Dialogs.h"
@@ -76,6 +80,26 @@ bool IsValidUrl(const char* url)
 }  // namespace
 
 namespace FileUtils {
+
+FILE* OpenRegularFile(const char* path)
+{
+    if (!path)
+        return nullptr;
+    // Non-blocking, so that a FIFO without a writer cannot hold the caller in open().
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        close(fd);
+        return nullptr;
+    }
+    FILE* file = fdopen(fd, "rb");
+    if (!file)
+        close(fd);
+    return file;
+}
 
 std::string ExtractDirPath(std::string path)
 {

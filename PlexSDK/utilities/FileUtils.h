@@ -2,9 +2,14 @@
 // stored on other systems still split where they should.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 namespace FileUtils {
+
+// The file at path opened for binary reading, or null when there is none. Only a regular file
+// counts: a FIFO, a device or a folder is no file, and opening never waits for a writer.
+FILE* OpenRegularFile(const char* path);
 
 std::string ExtractDirPath(std::string path);
 std::string ExtractFileName(std::string path);

@@ -152,22 +152,22 @@ TEST_F(PresetFileTest, AFileThatCannotBeReadChangesNothingButWhatWasOpened)
     effect.SavePreset(kept.c_str());
     effect.SetParameterUnscaled(2, 4.f);
 
+    // No file: missing, no path, or a folder.
     effect.LoadPreset(PathOf("missing.preset").c_str());
     EXPECT_EQ(std::string(effect.GetProgramPath()), kept);
     effect.LoadPreset(nullptr);
     EXPECT_EQ(std::string(effect.GetProgramPath()), kept);
+    effect.LoadPreset(root.Path().c_str());
+    EXPECT_EQ(std::string(effect.GetProgramPath()), kept);
+    EXPECT_EQ(effect.GetParameterInfo(2)->value, 4.f);
 
-    // Opened but unreadable whole: a folder, and a file far larger than any preset.
+    // Opened but unreadable whole: a file far larger than any preset.
     const std::string huge = PathOf("huge.preset");
     WriteFile(huge, ChunkOf(effect, true));
     ASSERT_EQ(truncate(huge.c_str(), 64l << 20), 0);
-    for (const std::string& path : {root.Path(), huge})
-    {
-        effect.SetParameterUnscaled(2, 4.f);
-        effect.LoadPreset(path.c_str());
-        EXPECT_EQ(std::string(effect.GetProgramPath()), path);
-        EXPECT_EQ(effect.GetParameterInfo(2)->value, 4.f);
-    }
+    effect.LoadPreset(huge.c_str());
+    EXPECT_EQ(std::string(effect.GetProgramPath()), huge);
+    EXPECT_EQ(effect.GetParameterInfo(2)->value, 4.f);
 }
 
 TEST_F(PresetFileTest, AResetReturnsUnlockedValuesAndRawBlocksToTheirDefaults)

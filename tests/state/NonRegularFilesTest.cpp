@@ -1,0 +1,100 @@
+// A FIFO or a folder where a file is read (the preferences, a preset, a MIDI map) is no file:
+// the effect is created at once with its defaults and a load changes nothing.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <string>
+
+#include "Preferences.h"
+#include "StateSupport.h"
+
+namespace {
+
+using namespace state_test;
+
+enum class EKind
+{
+    kFifo,
+    kFolder
+};
+
+void MakeAt(EKind kind, const std::string& path)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    if (kind == EKind::kFifo)
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    else
+        ASSERT_TRUE(std::filesystem::create_directory(path));
+}
+
+// Runs action on a thread of its own; true when it returns within seconds. A reader that
+// blocks on the FIFO is let go by a writer that opens and closes it, so a failure cannot hang.
+bool ReturnsAtOnce(const std::function<void()>& action, EKind kind, const std::string& path)
+{
+    auto done = std::async(std::launch::async, action);
+    if (done.wait_for(std::chrono::seconds(5)) == std::future_status::ready)
+        return true;
+    if (kind == EKind::kFifo)
+    {
+        const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            close(fd);
+    }
+    done.wait();
+    return false;
+}
+
+CPlugin* PluginOf(CVstHost& host)
+{
+    auto* wrapper = static_cast<CVstWrapper*>(static_cast<AudioEffect*>(host.Effect()->object));
+    return static_cast<CPlugin*>(wrapper->GetBaseEffect());
+}
+
+TEST(NonRegularFiles, AreNoFileToTheEffect)
+{
+    const struct
+    {
+        const char* name;
+        void (CBaseEffect::*load)(const char*);
+    } loads[] = {{"Test.preset", &CBaseEffect::LoadPreset}, {"Test.map", &CBaseEffect::LoadMidiMap}};
+    for (const CProductCase& product : ProductCases())
+    {
+        for (EKind kind : {EKind::kFifo, EKind::kFolder})
+        {
+            SCOPED_TRACE(testing::Message() << product.name << (kind == EKind::kFifo ? " FIFO" : " folder"));
+            CScopedSupportRoot root;
+            CScopedTestProduct scoped(product.product);
+            const std::string folder = root.Path() + "/Tesselforge/" + product.name + "/";
+            MakeAt(kind, folder + "Prefs.txt");
+
+            CVstHost host;
+            ASSERT_TRUE(ReturnsAtOnce([&] { host.Attach(TesselPluginMain); }, kind, folder + "Prefs.txt"));
+            ASSERT_NE(host.Effect(), nullptr);
+            CPlugin* plugin = PluginOf(host);
+            const CPreferences* preferences = plugin->GetPreferences();
+            EXPECT_TRUE(preferences->GetMouseWheel());
+            EXPECT_TRUE(preferences->GetSecondFlag());
+            EXPECT_TRUE(preferences->GetLinearKnobMode());
+            EXPECT_EQ(preferences->GetText(), "");
+
+            const Bytes before = ChunkOf(*plugin, false);
+            for (const auto& load : loads)
+            {
+                const std::string path = folder + load.name;
+                MakeAt(kind, path);
+                EXPECT_TRUE(ReturnsAtOnce([&] { (plugin->*load.load)(path.c_str()); }, kind, path)) << load.name;
+            }
+            EXPECT_EQ(ChunkOf(*plugin, false), before);  // path, map and values as they were
+            EXPECT_EQ(host.ProgramName(), "Default Preset");
+        }
+    }
+}
+
+}  // namespace
