@@ -81,7 +81,7 @@ void CPlugin::OnSetParameter(int, float) {}
 void CPlugin::SetSampleRate(float rate)
 {
     sampleRate = rate;
-    if (rate < MIN_PROCESSING_RATE)
+    if (!ProcessesAt(rate))
         return;
     if (preAmp)
         preAmp->SetSampleRate(rate);
@@ -113,7 +113,7 @@ void CPlugin::Reset()
 
 void CPlugin::PreProcess(int n)
 {
-    if (sampleRate < MIN_PROCESSING_RATE)
+    if (!ProcessesAt(sampleRate))
         return;
     CBaseEffect::PreProcess(n);
     if (preAmp)
@@ -124,7 +124,7 @@ void CPlugin::PreProcess(int n)
 
 void CPlugin::Process(float* left, float* right, int n)
 {
-    if (sampleRate < MIN_PROCESSING_RATE)
+    if (!ProcessesAt(sampleRate))
         return;
     // Off costs no write of the control register; only the switch's comparison is made, which
     // flushing cannot change.

@@ -2,6 +2,7 @@
 // six module slots, the processing chain, and the preamp product's stage ahead of the chain.
 #pragma once
 
+#include <limits>
 #include <vector>
 
 #include "BaseEffect.h"
@@ -12,6 +13,13 @@ class CProcessingModule;
 
 // Lowest sample rate at which the effect processes; below it audio passes untouched.
 constexpr float MIN_PROCESSING_RATE = 40000.f;
+
+// Whether the effect processes at rate: a finite rate of at least 40 kHz. NaN and the
+// infinities count as below, so that no module is ever set to such a rate.
+inline bool ProcessesAt(float rate)
+{
+    return rate >= MIN_PROCESSING_RATE && rate <= std::numeric_limits<float>::max();
+}
 
 // Slots in construction order, each holding the module of one id.
 enum EModuleSlot

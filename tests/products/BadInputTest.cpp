@@ -1,0 +1,143 @@
+// Bad input from the host never breaks an effect for longer than a moment: every product, at its
+// defaults and with every module working, driven through its bundle's VST entry.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "vsthost/VstHost.h"
+
+namespace {
+
+constexpr float RATE = 48000.f;
+constexpr int BLOCK = 512;
+constexpr float INF = std::numeric_limits<float>::infinity();
+
+using CSettings = std::vector<std::pair<const char*, float>>;
+
+struct CProduct
+{
+    const char* name;
+    CSettings working;  // scaled values that make every stage of the module work
+};
+
+const CProduct PRODUCTS[] = {
+    {"VX-Comp", {{"Threshold", 1.f}, {"SC Slope", 1.f}, {"SC Freq", 0.5f}, {"Direct", 0.3f}}},
+    {"VX-Gate",
+     {{"Threshold", 1.f}, {"Mode", 1.f}, {"Fast Attack", 1.f}, {"SC HPF", 0.3f}, {"SC HPF Slope", 1.f},
+      {"SC LPF", 0.8f}, {"SC LPF Slope", 1.f}, {"Output", 1.f}, {"Clipper", 1.f}}},
+    {"VX-PulseEq",
+     {{"Input", 0.75f}, {"HF Cut", 0.7f}, {"HF Cut Freq", 0.75f}, {"HF Boost", 0.7f}, {"HF Freq", 0.5f},
+      {"HF Bandwidth", 0.3f}, {"LF Cut", 0.7f}, {"LF Cut Freq", 0.5f}, {"LF Boost", 0.7f}, {"Clipper", 1.f},
+      {"HPF", 1.f}}},
+    {"VX-BusComp",
+     {{"Threshold", 0.f}, {"Ratio", 1.f}, {"Release", 1.f}, {"Attack", 0.f}, {"SC Slope", 1.f},
+      {"SC Freq", 0.44f}, {"Output", 0.8f}, {"Clipper", 1.f}}},
+    {"VX-Exciter",
+     {{"Stereo Width In/Out", 1.f}, {"Stereo Width", 1.f}, {"Exciter In/Out", 1.f}, {"Exciter Clarity", 1.f},
+      {"Exciter Fullness", 1.f}, {"Exciter Diffuse", 1.f}, {"Input", 0.65f}, {"Exciter Clipper", 1.f}}},
+    {"VX-PreAmp",
+     {{"Mono", 1.f}, {"Phase", 1.f}, {"Input Pad", 0.65f}, {"Tube Drive", 1.f}, {"Output", 0.45f},
+      {"Clipper", 1.f}, {"Tube Bias", 1.f}, {"Fat Mode", 1.f}}},
+};
+
+// One instance with a stereo signal that runs on from block to block.
+class CEffectRun
+{
+public:
+    CEffectRun(const CProduct& product, bool working, float rate = RATE)
+    {
+        std::string error;
+        loaded = host.Load(std::string(VX_BUNDLE_DIR) + "/" + product.name + ".bundle", &error);
+        EXPECT_TRUE(loaded) << error;
+        host.SetSampleRate(rate);
+        host.SetBlockSize(BLOCK);
+        host.Resume();
+        if (!working)
+            return;
+        for (const auto& [name, value] : product.working)
+        {
+            const int index = host.FindParameter(name);
+            EXPECT_GE(index, 0) << name;
+            host.SetParameter(index, value);
+        }
+    }
+
+    // A -10 dBFS sine pair at 440 and 660 Hz (at 48 kHz) from the absolute sample position on.
+    static void Signal(int64_t position, int n, std::vector<float>& left, std::vector<float>& right)
+    {
+        left.resize(n);
+        right.resize(n);
+        for (int i = 0; i < n; ++i)
+        {
+            const double t = (double)(position + i) / RATE;
+            left[i] = (float)(0.316 * std::sin(2.0 * M_PI * 440.0 * t));
+            right[i] = (float)(0.316 * std::sin(2.0 * M_PI * 660.0 * t));
+        }
+    }
+
+    // Processes the given input in host blocks of at most BLOCK samples.
+    void Process(const std::vector<float>& inL, const std::vector<float>& inR, std::vector<float>& outL,
+                 std::vector<float>& outR)
+    {
+        const int n = (int)inL.size();
+        outL.resize(n);
+        outR.resize(n);
+        for (int start = 0; start < n; start += BLOCK)
+        {
+            const int length = std::min(BLOCK, n - start);
+            float* in[2] = {const_cast<float*>(inL.data()) + start, const_cast<float*>(inR.data()) + start};
+            float* out[2] = {outL.data() + start, outR.data() + start};
+            host.Process(in, out, length);
+        }
+    }
+
+    CVstHost host;
+    bool loaded = false;
+};
+
+bool AllFinite(const std::vector<float>& x)
+{
+    for (float v : x)
+        if (!std::isfinite(v))
+            return false;
+    return true;
+}
+
+TEST(BadInput, UnusableSampleRatesPassAudioUntouched)
+{
+    for (const CProduct& product : PRODUCTS)
+    {
+        for (bool working : {false, true})
+        {
+            for (float rate : {std::nanf(""), INF, -INF, 0.f, -48000.f})
+            {
+                SCOPED_TRACE(testing::Message() << product.name << (working ? " working" : " defaults") << " at "
+                                                << rate << " Hz");
+                CEffectRun run(product, working);
+                ASSERT_TRUE(run.loaded);
+                std::vector<float> inL, inR, outL, outR;
+                int64_t position = 0;
+                auto next = [&](double seconds) {
+                    const int n = (int)(seconds * RATE);
+                    CEffectRun::Signal(position, n, inL, inR);
+                    position += n;
+                    run.Process(inL, inR, outL, outR);
+                };
+                next(0.2);
+                run.host.SetSampleRate(rate);
+                next(0.2);
+                EXPECT_EQ(outL, inL);
+                EXPECT_EQ(outR, inR);
+                run.host.SetSampleRate(RATE);  // back to a usable rate without a resume
+                next(0.2);
+                EXPECT_TRUE(AllFinite(outL) && AllFinite(outR));
+            }
+        }
+    }
+}
+
+}  // namespace
