@@ -10,6 +10,7 @@ namespace VSTGUI {
 
 class CFrame;
 class IPopupDriver;
+class IModalWindowDriver;
 
 // Errors of our X connections trapped so far (tests read it).
 long GetX11ErrorCount();
@@ -34,6 +35,7 @@ public:
     virtual void takeKeyboardFocus() = 0;
     virtual void releaseKeyboardFocus() = 0;
     virtual IPopupDriver* popupDriver() = 0;
+    virtual IModalWindowDriver* modalWindowDriver() = 0;
 };
 
 // Null when there is no display or the parent is not a window (one line is logged).

@@ -5,6 +5,7 @@
 #include "../controls/TextEdit.h"
 #include "../draw/DrawContext.h"
 #include "../draw/FontDesc.h"
+#include "../platform/ModalWindow.h"
 #include "../platform/PlatformFrame.h"
 #include "../platform/PopupDriver.h"
 #include "os/Clock.h"
@@ -163,6 +164,16 @@ IPopupDriver* CFrame::getPopupDriver() const
         return platform->popupDriver();
     static CDismissPopupDriver dismiss;
     return &dismiss;
+}
+
+IModalWindowDriver* CFrame::getModalWindowDriver() const
+{
+    if (modalWindowDriver)
+        return modalWindowDriver;
+    if (isWindowed())
+        return platform->modalWindowDriver();
+    static CNoModalWindowDriver none;
+    return &none;
 }
 
 void CFrame::setFocusView(CView* view)

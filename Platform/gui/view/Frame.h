@@ -17,6 +17,7 @@ class CDrawContext;
 class CFontDesc;
 class CTextEdit;
 class IPopupDriver;
+class IModalWindowDriver;
 
 namespace detail {
 class IPlatformFrame;
@@ -92,10 +93,12 @@ public:
     // Rectangles painted by the last paint pass, after merging.
     const std::vector<CRect>& getLastPaintedRects() const { return lastPainted; }
 
-    // Test seams: clock, popup driver, pointer record entry, last cursor asked for.
+    // Test seams: clock, popup and modal window drivers, pointer record entry, last cursor asked for.
     void setTicksFunction(std::function<unsigned long()> ticks) { ticksFunction = std::move(ticks); }
     void setPopupDriver(IPopupDriver* driver) { popupDriver = driver; }
     IPopupDriver* getPopupDriver() const;
+    void setModalWindowDriver(IModalWindowDriver* driver) { modalWindowDriver = driver; }
+    IModalWindowDriver* getModalWindowDriver() const;
     CInputTranslator& getPlatformInput() { return input; }
     CCursorType getCursor() const { return cursor; }
 
@@ -138,6 +141,7 @@ private:
 
     std::function<unsigned long()> ticksFunction;
     IPopupDriver* popupDriver = nullptr;
+    IModalWindowDriver* modalWindowDriver = nullptr;
     CInputTranslator input;
     std::unique_ptr<detail::IPlatformFrame> platform;
 };

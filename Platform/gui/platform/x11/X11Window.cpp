@@ -11,6 +11,7 @@
 #include "../../view/Frame.h"
 #include "../InputTranslator.h"
 #include "../KeyTranslation.h"
+#include "X11ModalWindow.h"
 #include "X11Popup.h"
 
 namespace VSTGUI {
@@ -115,6 +116,7 @@ bool CX11Window::build(Window parent, long width, long height)
     blitter.reset(new CX11Blitter(dpy, win, DefaultVisual(dpy, screen), DefaultDepth(dpy, screen), (int)w, (int)h));
     XFlush(dpy);
     popup.reset(new CX11PopupDriver(*this));
+    modal.reset(new CX11ModalWindowDriver(*this));
     return alive;
 }
 
@@ -123,6 +125,7 @@ CX11Window::~CX11Window()
     {
         CX11ErrorTrap scope(dpy);
         popup.reset();
+        modal.reset();
         releaseKeyboardFocus();
         for (Cursor& cursor : cursors)
             if (cursor)
@@ -316,6 +319,11 @@ void CX11Window::releaseKeyboardFocus()
 IPopupDriver* CX11Window::popupDriver()
 {
     return popup.get();
+}
+
+IModalWindowDriver* CX11Window::modalWindowDriver()
+{
+    return modal.get();
 }
 
 }  // namespace detail

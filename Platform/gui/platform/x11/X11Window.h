@@ -19,6 +19,7 @@ class CFrame;
 namespace detail {
 
 class CX11PopupDriver;
+class CX11ModalWindowDriver;
 
 class CX11Window : public IPlatformFrame, public IX11ErrorSink
 {
@@ -37,6 +38,7 @@ public:
     void takeKeyboardFocus() override;
     void releaseKeyboardFocus() override;
     IPopupDriver* popupDriver() override;
+    IModalWindowDriver* modalWindowDriver() override;
     void onXError(const XErrorEvent& error) override;
 
     Display* display() const { return dpy; }
@@ -62,6 +64,7 @@ private:
     Window previousFocus = 0;
     bool holdsFocus = false;
     std::unique_ptr<CX11PopupDriver> popup;
+    std::unique_ptr<CX11ModalWindowDriver> modal;
 };
 
 }  // namespace detail
