@@ -13,6 +13,7 @@
 #include "GuiTestSupport.h"
 #include "PlexSDK/BaseEffect.h"
 #include "PlexSDK/TopBar/AboutDialog.h"
+#include "ScopedEnv.h"
 #include "Platform/gui/platform/ModalWindow.h"
 #include "Platform/gui/platform/PlatformFrame.h"
 #include "TestProduct.h"
@@ -233,9 +234,7 @@ TEST_F(AboutBox, OpensAsARealWindowUnderXvfbAndClosesAsAUserClosesIt)
     CXvfb server;
     if (!server.Start(xvfb))
         GTEST_SKIP() << "Xvfb did not start";
-    const char* previousDisplay = std::getenv("DISPLAY");
-    const std::string savedDisplay = previousDisplay ? previousDisplay : "";
-    setenv("DISPLAY", server.display.c_str(), 1);
+    CScopedEnv display("DISPLAY", server.display.c_str());
 
     Display* host = XOpenDisplay(server.display.c_str());
     ASSERT_NE(host, nullptr);
@@ -266,10 +265,6 @@ TEST_F(AboutBox, OpensAsARealWindowUnderXvfbAndClosesAsAUserClosesIt)
     editorFrame->forget();
     XDestroyWindow(host, hostWindow);
     XCloseDisplay(host);
-    if (previousDisplay)
-        setenv("DISPLAY", savedDisplay.c_str(), 1);
-    else
-        unsetenv("DISPLAY");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "ScopedEnv.h"
 #include "os/Clock.h"
 #include "os/Dialogs.h"
 #include "os/FileManager.h"
@@ -24,35 +25,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Sets (or with null, removes) an environment variable for one scope.
-class CScopedEnv
-{
-public:
-    CScopedEnv(const char* name, const char* value) : name(name)
-    {
-        const char* old = getenv(name);
-        hadValue = old != nullptr;
-        if (old)
-            previous = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~CScopedEnv()
-    {
-        if (hadValue)
-            setenv(name.c_str(), previous.c_str(), 1);
-        else
-            unsetenv(name.c_str());
-    }
-
-private:
-    std::string name;
-    std::string previous;
-    bool hadValue = false;
-};
 
 class CTempDir
 {

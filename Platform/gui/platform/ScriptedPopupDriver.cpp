@@ -17,6 +17,7 @@ std::vector<CScriptedPopupDriver::CShownItem> Describe(const COptionMenu& menu, 
         shown.title = item->getTitle();
         shown.flags = item->getFlags();
         shown.marked = detail::IsMarkShown(menu, i);
+        shown.hasSubmenu = item->getSubmenu() != nullptr;
         if (item->getSubmenu() && depth < 16)
             shown.submenu = Describe(*item->getSubmenu(), depth + 1);
         items.push_back(shown);

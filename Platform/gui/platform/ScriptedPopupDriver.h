@@ -20,6 +20,7 @@ public:
         std::string title;
         long flags = 0;
         bool marked = false;  // a check mark as the popup shows it
+        bool hasSubmenu = false;
         std::vector<CShownItem> submenu;
     };
 

@@ -1,0 +1,305 @@
+#include "AdvancedPresetMenu.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "Platform/os/FileManager.h"
+#include "Platform/os/Launcher.h"
+#include "Platform/os/SupportFolder.h"
+#include "PlexSDK/utilities/FileTree.h"
+#include "PlexSDK/utilities/FileUtils.h"
+
+using namespace VSTGUI;
+using namespace PresetMenuText;
+
+namespace {
+
+// The tag the browser's menu button and all its submenus share.
+constexpr long PRESET_MENU_TAG = 1002345;
+constexpr int SAVE_PANEL_BUFFER = 2048;
+
+}  // namespace
+
+CAdvancedPresetMenu::CAdvancedPresetMenu(const CRect& size, CFrame* frame, const char* subPath,
+                                         const char* userFolder, const char* ext)
+    : CViewContainer(size, frame, nullptr),
+      displayText(MENUITEM_DEFAULT_SETTINGS),
+      presetsSubPath(subPath ? subPath : ""),
+      userFolderName(userFolder ? userFolder : ""),
+      extension(ext ? ext : ""),
+      font(new CFontDesc("Arial", 12, kBoldFace))
+{
+    menuButton = new COptionMenu(CRect(0, 0, size.width(), size.height()), this, PRESET_MENU_TAG, nullptr,
+                                 nullptr, kMultipleCheckStyle | kNoDrawStyle);
+    addView(menuButton);
+    CreatePresetDirectories();
+    fileTree = new CFileTree(GetFullPresetsPath().c_str(), extension.c_str());
+    SetCurrentPresetPath(currentPresetPath.c_str());
+}
+
+CAdvancedPresetMenu::CAdvancedPresetMenu(const CAdvancedPresetMenu& other)
+    : CViewContainer(other),
+      CControlListener(other),
+      displayText(other.displayText),
+      currentPresetPath(other.currentPresetPath),
+      presetsSubPath(other.presetsSubPath),
+      userFolderName(other.userFolderName),
+      extension(other.extension),
+      font(other.font),
+      textColor(other.textColor)
+{
+    if (font)
+        font->remember();
+    fileTree = new CFileTree(GetFullPresetsPath().c_str(), extension.c_str());
+    // The container copied the button first among the children; it answers to this copy, and
+    // its menu is made again over this copy's own tree.
+    if (getNbViews() > 0 && getView(0)->isTypeOf("COptionMenu"))
+    {
+        menuButton = static_cast<COptionMenu*>(getView(0));
+        menuButton->setListener(this);
+    }
+    RebuildPresetMenu();
+}
+
+CAdvancedPresetMenu::~CAdvancedPresetMenu()
+{
+    delete fileTree;
+    fileTree = nullptr;
+    if (font)
+        font->forget();
+}
+
+void CAdvancedPresetMenu::CreatePresetDirectories()
+{
+    os::FileManager().CreateFolders((GetFullPresetsPath() + userFolderName).c_str());
+}
+
+std::string CAdvancedPresetMenu::GetFullPresetsPath() const
+{
+    return os::SupportFolderRoot() + FILE_SLASH + presetsSubPath + FILE_SLASH;
+}
+
+void CAdvancedPresetMenu::SetCurrentPresetPath(const char* path)
+{
+    // A copy first: the argument is often this very path.
+    const std::string copy = path ? path : "";
+    currentPresetPath = copy;
+    RebuildPresetMenu();
+    UpdateText(FileUtils::ExtractFileName(copy).c_str());
+}
+
+void CAdvancedPresetMenu::UpdateText(const char* text)
+{
+    displayText = (text && *text) ? text : MENUITEM_DEFAULT_SETTINGS;
+}
+
+void CAdvancedPresetMenu::SetFont(CFontDesc* newFont)
+{
+    if (font)
+        font->forget();
+    font = newFont ? new CFontDesc(*newFont) : nullptr;
+    setDirty();
+}
+
+void CAdvancedPresetMenu::RebuildPresetMenu()
+{
+    if (!fileTree || !menuButton)
+        return;
+    fileTree->Refresh();
+    fileTree->Reset();
+    fileTree->SelectFile(currentPresetPath.c_str());
+
+    menuButton->removeAllEntry();
+    menuButton->addEntry(MENUITEM_DEFAULT_SETTINGS, -1,
+                         currentPresetPath.empty() ? CMenuItem::kChecked : CMenuItem::kNoFlags);
+    menuButton->addSeparator();
+    menuButton->addEntry(MENUITEM_SAVE_NEW_PRESET);
+    menuButton->addEntry(MENUITEM_SAVE_CURRENT_PRESET);
+    menuButton->addEntry(MENUITEM_SHOW_EXPLORER);
+    menuButton->addEntry(MENUITEM_REFRESH);
+    menuButton->addSeparator();
+    RecursiveInsertDirectory(menuButton, fileTree->GetRoot());
+}
+
+void CAdvancedPresetMenu::RecursiveInsertDirectory(COptionMenu* menu, CFileTreeItem* folder)
+{
+    InsertFolder(menu, folder);
+}
+
+bool CAdvancedPresetMenu::InsertFolder(COptionMenu* menu, CFileTreeItem* folder)
+{
+    if (!menu || !folder || !folder->IsDirectory())
+        return false;
+    bool holdsCurrent = false;
+    while (CFileTreeItem* entry = folder->GetNextItem())
+    {
+        if (entry->IsDirectory())
+        {
+            auto* submenu = new COptionMenu(CRect(0, 0, 0, 0), this, PRESET_MENU_TAG, nullptr, nullptr,
+                                            kMultipleCheckStyle);
+            CMenuItem* item = menu->addEntry(submenu, entry->GetName().c_str());
+            submenu->forget();
+            if (InsertFolder(submenu, entry))
+            {
+                item->setChecked(true);
+                holdsCurrent = true;
+            }
+        }
+        else
+        {
+            auto* item = new CMenuItem(entry->GetName().c_str(), CMenuItem::kNoFlags);
+            item->setUserData(entry);
+            menu->addEntry(item);
+            if (entry->IsSelected() && entry == fileTree->GetCurrent())
+            {
+                item->setChecked(true);
+                holdsCurrent = true;
+            }
+        }
+    }
+    return holdsCurrent;
+}
+
+bool CAdvancedPresetMenu::MayOverwrite(const std::string& path) const
+{
+    return !extension.empty() && path.size() > extension.size() &&
+           path.compare(path.size() - extension.size(), extension.size(), extension) == 0;
+}
+
+void CAdvancedPresetMenu::valueChanged(CControl* control)
+{
+    if (!control || control->getTag() != PRESET_MENU_TAG || !control->isTypeOf("COptionMenu"))
+        return;
+    // Everything is read now: rebuilding the menu releases the submenu that reported.
+    const CMenuItem* chosen = static_cast<COptionMenu*>(control)->getCurrent();
+    const auto* file = chosen ? static_cast<const CFileTreeItem*>(chosen->getUserData()) : nullptr;
+    const std::string filePath = file ? file->GetPath() : std::string();
+    const std::string title = chosen ? chosen->getTitle() : "";
+
+    if (file)
+    {
+        LoadPreset(filePath);
+        SetCurrentPresetPath(currentPresetPath.c_str());
+    }
+    else if (title == MENUITEM_DEFAULT_SETTINGS)
+    {
+        ResetPreset();
+        SetCurrentPresetPath(currentPresetPath.c_str());
+    }
+    else if (title == MENUITEM_SAVE_NEW_PRESET)
+    {
+        DoSavePresetAs();
+        SetCurrentPresetPath(currentPresetPath.c_str());
+    }
+    else if (title == MENUITEM_SAVE_CURRENT_PRESET)
+    {
+        if (MayOverwrite(currentPresetPath))
+            SavePreset(currentPresetPath);
+        else
+            DoSavePresetAs();
+        SetCurrentPresetPath(currentPresetPath.c_str());
+    }
+    else if (title == MENUITEM_SHOW_EXPLORER)
+    {
+        RevealCurrent();
+        SetCurrentPresetPath(currentPresetPath.c_str());
+    }
+    else if (title == MENUITEM_REFRESH)
+        SetCurrentPresetPath(currentPresetPath.c_str());
+    Refreshed();
+}
+
+void CAdvancedPresetMenu::RevealCurrent()
+{
+    // A file manager shows folders; the one holding the file stands for the file selected.
+    const std::string folder =
+        currentPresetPath.empty() ? GetFullPresetsPath() : FileUtils::ExtractDirPath(currentPresetPath);
+    os::Launcher().RevealFolder(folder.c_str());
+}
+
+void CAdvancedPresetMenu::Refreshed()
+{
+    UpdateText(FileUtils::ExtractFileName(currentPresetPath).c_str());
+    invalid();
+    UpdateEditorControls();
+}
+
+void CAdvancedPresetMenu::UpdateEditorControls()
+{
+    // The editor framework's CBaseEditor: every control shows what a load or reset set.
+}
+
+void CAdvancedPresetMenu::DoSavePresetAs()
+{
+    const std::string folder = GetFullPresetsPath() + userFolderName;
+    char chosen[SAVE_PANEL_BUFFER] = {};
+    char filter[256];
+    std::snprintf(filter, sizeof(filter), "Preset files (*%s)%c*%s%c", extension.c_str(), '\0', extension.c_str(),
+                  '\0');
+    const std::string defaultName = FileUtils::ExtractFileName(currentPresetPath);
+    if (FileUtils::ShowSaveFileDialog(chosen, folder.c_str(), SAVE_PANEL_BUFFER, filter, extension.c_str(),
+                                      defaultName.c_str()))
+        SavePreset(chosen);
+}
+
+void CAdvancedPresetMenu::SelectNextPreset()
+{
+    if (fileTree)
+        StepTo(fileTree->SelectNextFile());
+}
+
+void CAdvancedPresetMenu::SelectPrevPreset()
+{
+    if (fileTree)
+        StepTo(fileTree->SelectPrevFile());
+}
+
+void CAdvancedPresetMenu::StepTo(CFileTreeItem* file)
+{
+    if (!file)
+        return;
+    // Copied now: the rebuild replaces every node.
+    const std::string path = file->GetPath(), name = file->GetName();
+    LoadPreset(path);
+    SetCurrentPresetPath(currentPresetPath.c_str());
+    UpdateText(name.c_str());
+    invalid();
+    UpdateEditorControls();
+}
+
+void CAdvancedPresetMenu::SavePreset(std::string path)
+{
+    currentPresetPath = path;
+}
+
+void CAdvancedPresetMenu::LoadPreset(std::string path)
+{
+    currentPresetPath = path;
+}
+
+void CAdvancedPresetMenu::ResetPreset()
+{
+    currentPresetPath.clear();
+}
+
+void CAdvancedPresetMenu::drawBackgroundRect(CDrawContext* context, CRect& /*rect*/)
+{
+    // The context's font is put back afterwards; held meanwhile, since setting ours releases it.
+    CFontDesc* previous = context->getFont();
+    if (previous)
+        previous->remember();
+    context->setFont(font, 0, -1);
+    context->setFontColor(textColor);
+    context->drawString(displayText.c_str(), CRect(0, 0, size.width(), size.height()), false, kCenterText);
+    context->setFont(previous, 0, -1);
+    if (previous)
+        previous->forget();
+    setDirty(false);
+}
+
+bool CAdvancedPresetMenu::isTypeOf(const char* s) const
+{
+    if (s && std::strcmp(s, "CAdvancedPresetMenu") == 0)
+        return true;
+    return CViewContainer::isTypeOf(s);
+}
