@@ -1,6 +1,9 @@
 #include "Plugin.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "Preferences.h"
@@ -11,6 +14,31 @@
 #include "VSTWrapper/VstWrapper.h"
 
 namespace {
+
+// Beyond any signal, and far enough inside the float range that no gain, filter or square in a
+// module overflows from it: 2^40, about +241 dBFS.
+constexpr float LARGEST_AUDIO = 1099511627776.f;
+
+// Whether a sub-block holds a sample that is no audio: NaN, infinite, or so large that the
+// magnitudes of the samples, added up in four lanes, pass LARGEST_AUDIO. A NaN or an infinity
+// stays in its lane's sum, so one compare at the end finds them all.
+inline bool HoldsNoAudio(const float* left, const float* right, int n)
+{
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+    __m128 sumL = _mm_setzero_ps(), sumR = _mm_setzero_ps();
+    int k = 0;
+    for (; k + 4 <= n; k += 4)
+    {
+        sumL = _mm_add_ps(sumL, _mm_and_ps(_mm_loadu_ps(left + k), magnitude));
+        sumR = _mm_add_ps(sumR, _mm_and_ps(_mm_loadu_ps(right + k), magnitude));
+    }
+    float rest = 0.f;
+    for (; k < n; ++k)
+        rest += fabsf(left[k]) + fabsf(right[k]);
+    const __m128 sum = _mm_add_ss(_mm_add_ps(sumL, sumR), _mm_set_ss(rest));
+    // Not less or equal: true for NaN too.
+    return _mm_movemask_ps(_mm_cmpnle_ps(sum, _mm_set1_ps(LARGEST_AUDIO))) != 0;
+}
 
 // The module id each slot holds.
 constexpr int SLOT_MODULE_ID[kNumSlots] = {MODULE_BUS_COMPRESSOR, MODULE_COMPRESSOR, MODULE_EXCITER,
@@ -132,6 +160,8 @@ void CPlugin::Process(float* left, float* right, int n)
         return;
     // Flush-to-zero and denormals-are-zero for this sub-block only; restored on return.
     TesselDSP::CDenormalKiller denormals;
+    // Full sub-blocks take the check unrolled.
+    const bool noAudio = n == SUB_BLOCK_SIZE ? HoldsNoAudio(left, right, SUB_BLOCK_SIZE) : HoldsNoAudio(left, right, n);
 
     for (CProcessingModule* module : slots)
         module->SetProcessingOrder(0);
@@ -144,6 +174,11 @@ void CPlugin::Process(float* left, float* right, int n)
         preAmp->ProcessBlock(left, right, n);
     for (CProcessingModule* module : chain)
         module->ProcessBlock(left, right, n);
+
+    // Such a sample leaves NaN or an infinity in filter, follower and detector states, which
+    // would keep the output NaN or silent for good: start afresh after this sub-block.
+    if (noAudio)
+        Reset();
 }
 
 void CPlugin::ResetRawParameterBlock(int id)

@@ -2,6 +2,7 @@
 // defaults and with every module working, driven through its bundle's VST entry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -135,6 +136,70 @@ TEST(BadInput, UnusableSampleRatesPassAudioUntouched)
                 run.host.SetSampleRate(RATE);  // back to a usable rate without a resume
                 next(0.2);
                 EXPECT_TRUE(AllFinite(outL) && AllFinite(outR));
+            }
+        }
+    }
+}
+
+
+// One NaN, infinity or overflowing sample (or 0.1 s of them) poisons nothing: after the sub-block
+// that holds the last of them the effect sounds as one reset at that point.
+TEST(BadInput, NonFiniteOrOverflowingInputLeavesNoTrace)
+{
+    constexpr int SUB_BLOCK = 16;
+    const int warmUp = (int)(0.3 * RATE) + 5;  // inside a sub-block, not at a block boundary
+    const int after = (int)(0.5 * RATE);
+    for (const CProduct& product : PRODUCTS)
+    {
+        for (bool working : {false, true})
+        {
+            for (float bad : {std::nanf(""), INF, -INF, 3.4e38f})
+            {
+                for (int span : {1, (int)(0.1 * RATE)})
+                {
+                    SCOPED_TRACE(testing::Message() << product.name << (working ? " working, " : " defaults, ")
+                                                    << span << " samples of " << bad);
+                    const int end = warmUp + span;
+                    const int restart = (end - 1) / SUB_BLOCK * SUB_BLOCK + SUB_BLOCK;  // after the last bad sub-block
+                    std::vector<float> inL, inR;
+                    CEffectRun::Signal(0, restart + after, inL, inR);
+                    std::vector<float> badL = inL, badR = inR;
+                    for (int i = warmUp; i < end; ++i)
+                    {
+                        badL[i] = bad;
+                        if (span > 1)
+                            badR[i] = -bad;
+                    }
+
+                    CEffectRun tested(product, working), reference(product, working);
+                    ASSERT_TRUE(tested.loaded && reference.loaded);
+                    std::vector<float> outL, outR, refL, refR;
+                    tested.Process(badL, badR, outL, outR);
+
+                    // The reference hears clean input and is reset where the bad input ends,
+                    // with the same sub-block grid: block lengths are multiples of 16.
+                    auto slice = [](const std::vector<float>& x, int from, int to) {
+                        return std::vector<float>(x.begin() + from, x.begin() + to);
+                    };
+                    std::vector<float> headL, headR, tailL, tailR;
+                    reference.Process(slice(inL, 0, restart), slice(inR, 0, restart), headL, headR);
+                    reference.host.Suspend();
+                    reference.host.Resume();
+                    reference.Process(slice(inL, restart, restart + after), slice(inR, restart, restart + after),
+                                      tailL, tailR);
+
+                    const std::vector<float> testedL = slice(outL, restart, restart + after);
+                    const std::vector<float> testedR = slice(outR, restart, restart + after);
+                    const bool finite = AllFinite(testedL) && AllFinite(testedR);
+                    EXPECT_TRUE(finite);
+                    if (!finite)
+                        continue;
+                    double largest = 0.0;
+                    for (int i = 0; i < after; ++i)
+                        largest = std::max({largest, std::fabs((double)testedL[i] - tailL[i]),
+                                            std::fabs((double)testedR[i] - tailR[i])});
+                    EXPECT_LE(largest, 1e-6) << "-120 dB";
+                }
             }
         }
     }
