@@ -8,6 +8,9 @@
 #include <cmath>
 #include <complex>
 #include <functional>
+#include <vector>
+
+#include "TesselDSP/Core/FilterResponse.h"
 
 namespace dsptest
 {
@@ -77,6 +80,40 @@ inline CStereoGain MeasureSineGain(const StereoProcess& process, double frequenc
     }
     const double scale = 2.0 / static_cast<double>(measure);
     return {std::hypot(sl, cl) * scale / amplitude, std::hypot(sr, cr) * scale / (0.5 * amplitude)};
+}
+
+// Reproducible white noise in [-0.5, 0.5).
+inline std::vector<float> Noise(int n, unsigned seed)
+{
+    std::vector<float> x(static_cast<size_t>(n));
+    for (float& v : x)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        v = static_cast<float>(static_cast<int>(seed >> 8) - (1 << 23)) / static_cast<float>(1 << 24);
+    }
+    return x;
+}
+
+// An equaliser with every section off: noise passes bit for bit and the curve it is asked to
+// draw into is left as it was.
+template <typename TEq>
+void ExpectTransparent(TEq& eq, double rate)
+{
+    for (float v : Noise(4000, 2))
+    {
+        float l = v, r = 0.3f * v;
+        eq.ProcessStereo(l, r);
+        ASSERT_EQ(l, v);
+        ASSERT_EQ(r, 0.3f * v);
+    }
+    const double grid[] = {0.0, 35.0, 1000.0, 0.499 * rate};
+    TesselDSP::CFilterResponseSpec responseGrid(rate, grid, 4);
+    double response[] = {0.5, -3.0, 7.25, 1e-3};
+    eq.GetMagnitudeResponse(responseGrid, response);
+    EXPECT_EQ(response[0], 0.5);
+    EXPECT_EQ(response[1], -3.0);
+    EXPECT_EQ(response[2], 7.25);
+    EXPECT_EQ(response[3], 1e-3);
 }
 
 inline double ToDb(double gain)

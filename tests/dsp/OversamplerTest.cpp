@@ -16,18 +16,8 @@
 namespace {
 
 using dsptest::CDspTest;
+using dsptest::Noise;
 using dsptest::PI;
-
-std::vector<float> Noise(int n, unsigned seed)
-{
-    std::vector<float> x(static_cast<size_t>(n));
-    for (float& v : x)
-    {
-        seed = seed * 1664525u + 1013904223u;
-        v = static_cast<float>(static_cast<int>(seed >> 8) - (1 << 23)) / static_cast<float>(1 << 24);
-    }
-    return x;
-}
 
 // What stageCount 2x stages in cascade make of a block, one channel.
 struct CCascade

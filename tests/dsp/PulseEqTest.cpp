@@ -16,6 +16,7 @@
 namespace {
 
 using dsptest::CDspTest;
+using dsptest::Noise;
 using dsptest::PI;
 using Complex = std::complex<double>;
 
@@ -160,17 +161,6 @@ void ExpectDesign(const Filter& filter, bool active, int type, const CSection& e
     EXPECT_NEAR(filter.GetGain(), expected.gain, 2e-5);
 }
 
-std::vector<float> Noise(int n, unsigned seed)
-{
-    std::vector<float> x(static_cast<size_t>(n));
-    for (float& v : x)
-    {
-        seed = seed * 1664525u + 1013904223u;
-        v = static_cast<float>(static_cast<int>(seed >> 8) - (1 << 23)) / static_cast<float>(1 << 24);
-    }
-    return x;
-}
-
 using PulseEq = CDspTest;
 
 TEST_F(PulseEq, SettersDesignTheSectionsAndSwitchThemByAmount)
@@ -276,21 +266,7 @@ TEST_F(PulseEq, AllAmountsZeroPassesBitExactAndDrawsNothing)
         eq.ProcessStereo(l, r);
     }
     Apply(eq, {100, 0, 0, 8000, 0, 0.5, 10000, 0});
-    for (float v : Noise(4000, 2))
-    {
-        float l = v, r = 0.3f * v;
-        eq.ProcessStereo(l, r);
-        ASSERT_EQ(l, v);
-        ASSERT_EQ(r, 0.3f * v);
-    }
-    const double grid[] = {0.0, 35.0, 1000.0, 22000.0};
-    TesselDSP::CFilterResponseSpec responseGrid(44100.0, grid, 4);
-    double response[] = {0.5, -3.0, 7.25, 1e-3};
-    eq.GetMagnitudeResponse(responseGrid, response);
-    EXPECT_EQ(response[0], 0.5);
-    EXPECT_EQ(response[1], -3.0);
-    EXPECT_EQ(response[2], 7.25);
-    EXPECT_EQ(response[3], 1e-3);
+    dsptest::ExpectTransparent(eq, 44100.0);
 }
 
 TEST_F(PulseEq, LowBoostAloneIsTheShelfUpToOneRounding)

@@ -114,37 +114,7 @@ void CStateEq::SetHMF(float frequency, float gain, float q)
 
 void CStateEq::GetMagnitudeResponse(TesselDSP::CFilterResponseSpec& responseGrid, double* response) const
 {
-    const bool g = gChannel;
-    if (lfActive)
-    {
-        if (lfShelfMode)
-        {
-            lfShelf.GetMagnitudeResponse(responseGrid, response);
-            if (g)
-                gLfBell.GetMagnitudeResponse(responseGrid, response);
-        }
-        else
-        {
-            lfBell.GetMagnitudeResponse(responseGrid, response);
-        }
-    }
-    if (lmfActive)
-        lmfBell.GetMagnitudeResponse(responseGrid, response);
-    if (hmfActive)
-        hmfBell.GetMagnitudeResponse(responseGrid, response);
-    if (hfActive)
-    {
-        if (hfShelfMode)
-        {
-            hfShelf.GetMagnitudeResponse(responseGrid, response);
-            if (g)
-                gHfBell.GetMagnitudeResponse(responseGrid, response);
-        }
-        else
-        {
-            hfBell.GetMagnitudeResponse(responseGrid, response);
-        }
-    }
+    VisitActive(*this, [&](const auto& section) { section.GetMagnitudeResponse(responseGrid, response); });
 }
 
 }  // namespace dsp

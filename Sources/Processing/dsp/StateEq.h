@@ -29,43 +29,47 @@ public:
 
     void ProcessStereo(float& left, float& right)
     {
-        const bool g = gChannel;
-        if (lfActive)
-        {
-            if (lfShelfMode)
-            {
-                lfShelf.ProcessStereo(left, right);
-                if (g)
-                    gLfBell.ProcessStereo(left, right);
-            }
-            else
-            {
-                lfBell.ProcessStereo(left, right);
-            }
-        }
-        if (lmfActive)
-            lmfBell.ProcessStereo(left, right);
-        if (hmfActive)
-            hmfBell.ProcessStereo(left, right);
-        if (hfActive)
-        {
-            if (hfShelfMode)
-            {
-                hfShelf.ProcessStereo(left, right);
-                if (g)
-                    gHfBell.ProcessStereo(left, right);
-            }
-            else
-            {
-                hfBell.ProcessStereo(left, right);
-            }
-        }
+        VisitActive(*this, [&](auto& section) { section.ProcessStereo(left, right); });
     }
 
     // Multiplies in the magnitude of the sections ProcessStereo runs (user-interface thread).
     void GetMagnitudeResponse(TesselDSP::CFilterResponseSpec& responseGrid, double* response) const;
 
 private:
+    // Calls visit with every section ProcessStereo runs, in its order, so that the drawn curve is
+    // always what is heard.
+    template <typename TSelf, typename TVisit>
+    static void VisitActive(TSelf& self, TVisit&& visit)
+    {
+        const bool g = self.gChannel;
+        if (self.lfActive)
+        {
+            if (!self.lfShelfMode)
+                visit(self.lfBell);
+            else
+            {
+                visit(self.lfShelf);
+                if (g)
+                    visit(self.gLfBell);
+            }
+        }
+        if (self.lmfActive)
+            visit(self.lmfBell);
+        if (self.hmfActive)
+            visit(self.hmfBell);
+        if (self.hfActive)
+        {
+            if (!self.hfShelfMode)
+                visit(self.hfBell);
+            else
+            {
+                visit(self.hfShelf);
+                if (g)
+                    visit(self.gHfBell);
+            }
+        }
+    }
+
     TesselDSP::CBiquadFilter<float, 1> lfShelf;
     TesselDSP::CBiquadFilter<float, 1> hfShelf;
     TesselDSP::CBiquadFilter<float, 1> gLfBell;
