@@ -22,3 +22,7 @@ else()
   message(STATUS "XTest not found: the GUI smoke test will be skipped")
   target_compile_definitions(tests_gui PRIVATE VX_GUI_SMOKE_HOST="")
 endif()
+
+# The art test reads the generator's output and the bundles' resources.
+add_dependencies(tests_gui art)
+target_compile_definitions(tests_gui PRIVATE VX_ART_DIR="${VX_ART_DIR}")
