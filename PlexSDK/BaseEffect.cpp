@@ -217,7 +217,7 @@ void CBaseEffect::OnMidiCC(int controller, float value)
         HostSetParameterAutomated(p, value);
     }
     if (editor)
-        editor->OnControlMouseMove(p);
+        editor->RecordStatusRequest(p);  // audio thread: the editor names it at its next idle
     if (wrapper)
         HostEndEdit(p);
 }

@@ -189,7 +189,7 @@ int CBaseEffect::SetChunk(void* data, int size, bool isPreset)
     }
 
     if (editor)
-        editor->UpdateAllControls();
+        editor->RecordRefreshAll();  // the editor shows it at its next idle, on its own thread
     ReportAllParameters();
     RequestHostDisplayUpdate();
     return version;
@@ -283,7 +283,7 @@ void CBaseEffect::ResetPreset()
     for (size_t k = 0; k < rawBlocks.size(); ++k)
         ResetRawParameterBlock(rawBlocks[k].id);
     if (editor)
-        editor->UpdateAllControls();
+        editor->RecordRefreshAll();
     ReportAllParameters();
     {
         CAccessLockGuard guard(lock);

@@ -138,8 +138,9 @@ void CVstWrapper::setParameter(VstInt32 index, float value)
         value = 1.f;
     effect->SetParameterScaled(index, value);
     const float v = effect->GetParameterScaled(index, false, false);
+    // Any thread: the editor only records which parameter moved.
     if (CBaseEditor* e = effect->GetEditor())
-        e->OnSetParameter(index, v);
+        e->RecordParameterChange(index);
     effect->OnSetParameter(index, v);
 }
 

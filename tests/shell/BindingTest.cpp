@@ -208,7 +208,7 @@ protected:
     BindingWithEditorTest() { withEditor = true; }
 };
 
-TEST_F(BindingWithEditorTest, HostParameterCallsStoreAndTellEditorAndEffectTheClampedValue)
+TEST_F(BindingWithEditorTest, HostParameterCallsStoreTellTheEffectTheClampedValueAndTheEditorWhichMoved)
 {
     effect->SetParameterInfo(2, kCurveLinear, "Input", -20, 20, 0, nullptr, 50, 1);
     effect->events.clear();
@@ -227,7 +227,7 @@ TEST_F(BindingWithEditorTest, HostParameterCallsStoreAndTellEditorAndEffectTheCl
     EXPECT_FLOAT_EQ(effect->events[0].b, 0.75f);
     EXPECT_FLOAT_EQ(effect->events[1].b, 1.f);
     EXPECT_EQ(g_recordingEditor->events,
-              (std::vector<std::string>{"OnSetParameter 2 0.750000", "OnSetParameter 2 1.000000"}));
+              (std::vector<std::string>{"RecordParameterChange 2", "RecordParameterChange 2"}));
 }
 
 TEST_F(BindingWithEditorTest, MappedControlChangeActsLikeAnAutomatedHostChange)
@@ -250,7 +250,7 @@ TEST_F(BindingWithEditorTest, MappedControlChangeActsLikeAnAutomatedHostChange)
             EXPECT_EQ(call.index, 5);
         }
     EXPECT_EQ(traffic, (std::vector<VstInt32>{audioMasterBeginEdit, audioMasterAutomate, audioMasterEndEdit}));
-    EXPECT_EQ(g_recordingEditor->events.back(), "OnControlMouseMove 5");
+    EXPECT_EQ(g_recordingEditor->events.back(), "RecordStatusRequest 5");
 }
 
 TEST_F(BindingWithEditorTest, AControllerMappedOutsideTheParametersChangesNothing)

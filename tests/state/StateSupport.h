@@ -119,11 +119,9 @@ inline void WriteFile(const std::string& path, const Bytes& bytes)
 class CNotingEditor : public CBaseEditor
 {
 public:
-    void OnSetParameter(int, float) override { ++parameterCalls; }
-    void UpdateAllControls() override
-    {
-        updates.push_back(host ? host->Calls().size() : 0);
-    }
+    using CBaseEditor::CBaseEditor;
+    void RecordParameterChange(int) override { ++parameterCalls; }
+    void RecordRefreshAll() override { updates.push_back(host ? host->Calls().size() : 0); }
 
     CVstHost* host = nullptr;
     std::vector<size_t> updates;  // host calls made before each refresh
@@ -177,7 +175,7 @@ private:
     {
         auto* wrapper = new CVstWrapper(master);
         created = new CNotingPlugin(wrapper);
-        createdEditor = creatingEditor ? new CNotingEditor : nullptr;
+        createdEditor = creatingEditor ? new CNotingEditor(created) : nullptr;
         created->SetEditor(createdEditor);
         wrapper->SetBaseEffect(created);
         return wrapper->getAeffect();

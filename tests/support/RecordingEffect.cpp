@@ -65,19 +65,19 @@ void CRecordingEffect::OnMidiCC(int controller, float value)
     CBaseEffect::OnMidiCC(controller, value);
 }
 
-void CRecordingEditor::OnSetParameter(int index, float value)
+void CRecordingEditor::RecordParameterChange(int index)
 {
-    events.push_back("OnSetParameter " + std::to_string(index) + " " + std::to_string(value));
+    events.push_back("RecordParameterChange " + std::to_string(index));
 }
 
-void CRecordingEditor::UpdateAllControls()
+void CRecordingEditor::RecordRefreshAll()
 {
-    events.push_back("UpdateAllControls");
+    events.push_back("RecordRefreshAll");
 }
 
-void CRecordingEditor::OnControlMouseMove(int index)
+void CRecordingEditor::RecordStatusRequest(int index)
 {
-    events.push_back("OnControlMouseMove " + std::to_string(index));
+    events.push_back("RecordStatusRequest " + std::to_string(index));
 }
 
 AEffect* RecordingPluginMain(audioMasterCallback audioMaster)
@@ -87,7 +87,7 @@ AEffect* RecordingPluginMain(audioMasterCallback audioMaster)
     g_recordingEditor = nullptr;
     if (g_recordingWithEditor)
     {
-        g_recordingEditor = new CRecordingEditor;
+        g_recordingEditor = new CRecordingEditor(g_recordingEffect);
         g_recordingEffect->SetEditor(g_recordingEditor);
     }
     wrapper->SetBaseEffect(g_recordingEffect);

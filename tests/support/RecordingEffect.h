@@ -40,13 +40,14 @@ public:
     std::vector<int> ccSubBlocks;    // sub-block index at which each control change arrived
 };
 
-// An editor that records the notifications of the parameter model.
+// An editor that records what the binding and the parameter model tell it.
 class CRecordingEditor : public CBaseEditor
 {
 public:
-    void OnSetParameter(int index, float value) override;
-    void UpdateAllControls() override;
-    void OnControlMouseMove(int index) override;
+    using CBaseEditor::CBaseEditor;
+    void RecordParameterChange(int index) override;
+    void RecordRefreshAll() override;
+    void RecordStatusRequest(int index) override;
 
     std::vector<std::string> events;
 };

@@ -291,6 +291,66 @@ bool Probes(const std::string& folder)
     return ok;
 }
 
+// Sections with grooves where the sliders and selectors travel.
+bool FrameworkBackground(const std::string& folder)
+{
+    CCanvas c(kFrameworkWidth, kFrameworkHeight);
+    cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 0, 0, kFrameworkHeight);
+    cairo_pattern_add_color_stop_rgb(gradient, 0, 0.19, 0.20, 0.22);
+    cairo_pattern_add_color_stop_rgb(gradient, 1, 0.10, 0.11, 0.12);
+    cairo_set_source(c.cr, gradient);
+    cairo_paint(c.cr);
+    cairo_pattern_destroy(gradient);
+    Fill(c.cr, 0, 0, kFrameworkWidth, 30, 0xFF16171A);
+    Fill(c.cr, 0, kFrameworkHeight - 34, kFrameworkWidth, 34, 0xFF16171A);
+    cairo_set_line_width(c.cr, 1);
+    Rgb(c.cr, 0xFF4A4D52);
+    for (double y : {30.5, 155.5, kFrameworkHeight - 34.5})
+    {
+        cairo_move_to(c.cr, 8, y);
+        cairo_line_to(c.cr, kFrameworkWidth - 8, y);
+        cairo_stroke(c.cr);
+    }
+    // Meter wells and slider grooves.
+    Fill(c.cr, 366, 38, 64, 104, 0xFF0B0C0D);
+    Fill(c.cr, 254, 178, 92, 4, 0xFF0E0F10);
+    Fill(c.cr, 378, 164, 4, 92, 0xFF0E0F10);
+    // Status line well.
+    Fill(c.cr, 10, kFrameworkHeight - 27, 300, 20, 0xFF0B0C0D);
+    return c.Save(folder, "fw_background.png");
+}
+
+bool PeakStrip(const std::string& folder)
+{
+    const int w = 10, h = 100;
+    CCanvas c(w, h * kPeakFrames);
+    for (int i = 0; i < kPeakFrames; ++i)
+    {
+        const double top = i * h, lit = h * i / (double)(kPeakFrames - 1);
+        Fill(c.cr, 0, top, w, h, 0xFF111213);
+        for (int row = 0; row < h; row += 4)
+        {
+            const bool on = h - row <= lit + 0.5;
+            const unsigned colour = row < 12 ? 0xFFE03020 : (row < 30 ? 0xFFE0C020 : 0xFF30C0E0);
+            Fill(c.cr, 1, top + row + 1, w - 2, 2, on ? colour : ((colour & 0x00FEFEFE) >> 2) | 0xFF000000);
+        }
+    }
+    return c.Save(folder, "fw_peak.png");
+}
+
+bool MenuButton(const std::string& folder)
+{
+    CCanvas c(30, 40);
+    for (int state = 0; state < 2; ++state)
+    {
+        const double top = state * 20;
+        Fill(c.cr, 0, top, 30, 20, state ? 0xFF3C5A8C : 0xFF2B2D30);
+        for (int line = 0; line < 3; ++line)
+            Fill(c.cr, 8, top + 5 + line * 4, 14, 2, 0xFFD8D4CA);
+    }
+    return c.Save(folder, "fw_menu_button.png");
+}
+
 }  // namespace
 
 unsigned ProbeColour(int frame)
@@ -314,6 +374,9 @@ bool WriteTestArt(const std::string& folder)
     ok &= Leds(folder, "test_vu_h_off.png", 200, 12, false, false);
     ok &= SliderParts(folder);
     ok &= Probes(folder);
+    ok &= FrameworkBackground(folder);
+    ok &= PeakStrip(folder);
+    ok &= MenuButton(folder);
     return ok;
 }
 

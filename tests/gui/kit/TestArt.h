@@ -27,4 +27,11 @@ constexpr int kEditorHeight = 300;
 constexpr int kKnobSize = 48;
 constexpr int kKnobFrames = 31;
 
+// Framework test editor art: "fw_background.png" (kFrameworkWidth x kFrameworkHeight),
+// "fw_peak.png" (a strip of kPeakFrames images of 10 x 100, lit from the bottom) and
+// "fw_menu_button.png" (30 x 20, normal above pressed).
+constexpr int kFrameworkWidth = 480;
+constexpr int kFrameworkHeight = 320;
+constexpr int kPeakFrames = 25;
+
 }  // namespace guitest
