@@ -141,7 +141,7 @@ void PaintKnob(cairo_t* cr, const CBitmapArt& art, int frame)
     cairo_set_line_width(cr, r > 20 ? 1.0 : 0.8);
     for (int i = 0; i < knurls; ++i)
     {
-        const double a = angle + i * 2 * M_PI / knurls;
+        const double a = i * 2 * M_PI / knurls;
         RadialLine(cr, c, c, a, r - (r > 12 ? 3.0 : 2.0), r - 0.3);
         SetColour(cr, kBlack, 0.55);
         cairo_stroke(cr);
@@ -387,7 +387,9 @@ CRgb GainLedColour(int led)
     return kRed;
 }
 
-void PaintGainStrip(cairo_t* cr, const CBitmapArt& art, int frame)
+// The strip's dark window and its unlit LEDs lie on the panel; each frame holds only the lit
+// LEDs, so the strip costs little to decode.
+void GainWindow(cairo_t* cr, const CBitmapArt& art)
 {
     const double w = art.width, h = art.frameHeight;
     RoundedRect(cr, 0, 0, w, h, 2.5);
@@ -400,34 +402,44 @@ void PaintGainStrip(cairo_t* cr, const CBitmapArt& art, int frame)
     UsePattern(cr, rim);
     cairo_set_line_width(cr, 1.0);
     cairo_stroke(cr);
+}
 
+constexpr double kGainLedTop = 5;
+
+void GainLed(cairo_t* cr, const CBitmapArt& art, int led, double lit)
+{
+    const double ledHeight = art.frameHeight - 2 * kGainLedTop;
+    const CRgb colour = GainLedColour(led);
+    const double x = GainLedLeft(art.width, led);
+    if (lit > 0)
+    {
+        cairo_pattern_t* glow = cairo_pattern_create_radial(x + 2, kGainLedTop + ledHeight / 2, 0, x + 2,
+                                                            kGainLedTop + ledHeight / 2, ledHeight * 0.75);
+        cairo_pattern_add_color_stop_rgba(glow, 0, colour.r, colour.g, colour.b, 0.35 * lit);
+        cairo_pattern_add_color_stop_rgba(glow, 1, colour.r, colour.g, colour.b, 0);
+        UsePattern(cr, glow);
+        cairo_rectangle(cr, x - 4, 2, kGainLedWidth + 8, art.frameHeight - 4);
+        cairo_fill(cr);
+    }
+    cairo_rectangle(cr, x, kGainLedTop, kGainLedWidth, ledHeight);
+    SetColour(cr, Mix(Mix(Rgb(16, 14, 12), colour, 0.16), colour, lit));
+    cairo_fill(cr);
+    if (lit > 0)
+    {
+        cairo_rectangle(cr, x + 1, kGainLedTop + 1, kGainLedWidth - 2, ledHeight * 0.35);
+        SetColour(cr, kWhite, 0.35 * lit);
+        cairo_fill(cr);
+    }
+}
+
+void PaintGainStrip(cairo_t* cr, const CBitmapArt& art, int frame)
+{
     const double value = double(frame) / (art.frames - 1);
-    const double ledTop = 5, ledHeight = h - 10;
     for (int i = 0; i < kGainLeds; ++i)
     {
-        double lit = value * kGainLeds - i;
-        lit = lit < 0 ? 0 : (lit > 1 ? 1 : lit);
-        const CRgb colour = GainLedColour(i);
-        const double x = GainLedLeft(art.width, i);
+        const double lit = value * kGainLeds - i;
         if (lit > 0)
-        {
-            cairo_pattern_t* glow = cairo_pattern_create_radial(x + 2, ledTop + ledHeight / 2, 0, x + 2,
-                                                                ledTop + ledHeight / 2, ledHeight * 0.75);
-            cairo_pattern_add_color_stop_rgba(glow, 0, colour.r, colour.g, colour.b, 0.35 * lit);
-            cairo_pattern_add_color_stop_rgba(glow, 1, colour.r, colour.g, colour.b, 0);
-            UsePattern(cr, glow);
-            cairo_rectangle(cr, x - 4, 2, kGainLedWidth + 8, h - 4);
-            cairo_fill(cr);
-        }
-        cairo_rectangle(cr, x, ledTop, kGainLedWidth, ledHeight);
-        SetColour(cr, Mix(Mix(Rgb(16, 14, 12), colour, 0.16), colour, lit));
-        cairo_fill(cr);
-        if (lit > 0)
-        {
-            cairo_rectangle(cr, x + 1, ledTop + 1, kGainLedWidth - 2, ledHeight * 0.35);
-            SetColour(cr, kWhite, 0.35 * lit);
-            cairo_fill(cr);
-        }
+            GainLed(cr, art, i, lit > 1 ? 1 : lit);
     }
 }
 
@@ -439,7 +451,9 @@ double NeedlePosition(double db)
     return v < 0 ? 0 : (v > 1 ? 1 : v);
 }
 
-void PaintNeedleVu(cairo_t* cr, const CBitmapArt& art, int frame)
+// The meter's face and scale lie on the panel; each frame holds the needle and the shroud over its
+// pivot, so the strip is mostly clear and cheap to decode.
+void NeedleFace(cairo_t* cr, const CBitmapArt& art)
 {
     const double w = art.width, h = art.frameHeight;
     const double px = w / 2, py = h + 20;  // the pivot, hidden under the shroud
@@ -497,7 +511,15 @@ void PaintNeedleVu(cairo_t* cr, const CBitmapArt& art, int frame)
     Text(cr, "+", w - 6, 8, signs, redInk, EAlign::kRight);
     const CFont vu{"Liberation Sans", true, 12.0, 0.5};
     Text(cr, "VU", px, h * 0.50, vu, ink, EAlign::kCentre);
+}
 
+void PaintNeedleVu(cairo_t* cr, const CBitmapArt& art, int frame)
+{
+    const double w = art.width, h = art.frameHeight;
+    const double px = w / 2, py = h + 20;
+    const double arc = h * 0.87;
+    RoundedRect(cr, 0, 0, w, h, 3);
+    cairo_clip(cr);
     // Needle with its shadow on the face.
     const double a = NeedleAngle(double(frame) / (art.frames - 1));
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -707,6 +729,18 @@ void PaintFrame(cairo_t* cr, const CBitmapArt& art, int frame)
 }
 
 }  // namespace
+
+void PaintUnderlay(cairo_t* cr, const CBitmapArt& art)
+{
+    if (art.style == EArtStyle::kNeedleVu)
+        NeedleFace(cr, art);
+    if (art.style == EArtStyle::kGainStrip)
+    {
+        GainWindow(cr, art);
+        for (int i = 0; i < kGainLeds; ++i)
+            GainLed(cr, art, i, 0.0);
+    }
+}
 
 bool WriteBitmaps(const std::string& folder)
 {

@@ -42,6 +42,10 @@ extern const int BITMAP_ART_COUNT;
 
 const CBitmapArt* FindBitmapArt(const char* name);
 
+// What the panel draws beneath a strip whose frames hold only what moves (a meter's face and
+// scale, unlit LEDs), at the strip's origin; nothing for the other strips.
+void PaintUnderlay(cairo_t* cr, const CBitmapArt& art);
+
 // Writes every bitmap into folder; false on the first failure.
 bool WriteBitmaps(const std::string& folder);
 

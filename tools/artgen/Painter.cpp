@@ -10,7 +10,7 @@
 namespace artgen {
 
 const CFont kLegendFont{"Liberation Sans Narrow", true, 8.5, 0.35};
-const CFont kScaleFont{"Liberation Sans Narrow", false, 7.0, 0.0};
+const CFont kScaleFont{"Liberation Sans Narrow", true, 7.0, 0.0};
 const CFont kCaptionFont{"Liberation Sans Narrow", true, 7.0, 1.2};
 
 CRgb Mix(CRgb a, CRgb b, double t)

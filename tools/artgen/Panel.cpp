@@ -13,7 +13,7 @@ namespace artgen {
 namespace {
 
 constexpr CRgb kLegend = Rgb(222, 222, 214);
-constexpr CRgb kScaleInk = Rgb(160, 160, 154);
+constexpr CRgb kScaleInk = Rgb(150, 150, 144);
 constexpr CRgb kTick = Rgb(190, 190, 184);
 constexpr CRgb kBlack = Rgb(0, 0, 0);
 constexpr CRgb kWhite = Rgb(255, 255, 255);
@@ -152,6 +152,13 @@ void Face(CImage& image)
     cairo_rectangle(cr, 0, 0, w, h);
     FillVertical(cr, 0, h, Rgb(52, 53, 57), Rgb(36, 37, 40));
     BrushedGrain(image, h > w, 5.0, 0x5eed1234u);
+    // A little darker towards the edges, as a plate lit from the front.
+    cairo_pattern_t* shade = cairo_pattern_create_radial(w / 2, h * 0.45, std::fmin(w, h) * 0.3, w / 2,
+                                                         h * 0.45, std::fmax(w, h) * 0.75);
+    cairo_pattern_add_color_stop_rgba(shade, 0, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(shade, 1, 0, 0, 0, 0.28);
+    UsePattern(cr, shade);
+    cairo_paint(cr);
     // Bevelled edges of the plate.
     cairo_set_line_width(cr, 1.0);
     cairo_rectangle(cr, 0.5, 0.5, w - 1, h - 1);
@@ -575,8 +582,15 @@ bool WriteBackground(const CEditorLayout& layout, const std::string& path)
             break;
         case EControlKind::kListControl: ListField(cr, legends, row, r); break;
         case EControlKind::kMovieBitmap:
-            if (FindBitmapArt(row.bitmap) && FindBitmapArt(row.bitmap)->style == EArtStyle::kGainStrip)
-                GainScale(cr, row, r);
+            if (const CBitmapArt* art = FindBitmapArt(row.bitmap))
+            {
+                cairo_save(cr);
+                cairo_translate(cr, r.left, r.top);
+                PaintUnderlay(cr, *art);
+                cairo_restore(cr);
+                if (art->style == EArtStyle::kGainStrip)
+                    GainScale(cr, row, r);
+            }
             legends.Draw(row, r, 3);
             break;
         case EControlKind::kDynamicsView:
