@@ -4,30 +4,23 @@ using namespace Layout;
 
 namespace {
 
-constexpr auto kBelow = ELegendPlace::kBelow;
-constexpr auto kAbove = ELegendPlace::kAbove;
-constexpr auto kLeft = ELegendPlace::kLeft;
-constexpr auto kRight = ELegendPlace::kRight;
-
 // Both slope lists share the editor's one slope delegate.
-constexpr auto ROWS = Join(
-    StripHead(16, "Tesselforge/VX-Gate/Plug-In Presets", "VX-Gate"),
-    Rows(Knob(2, 61, 183, "black_knob_small.png", 137, "INPUT", kBelow),
-         Knob(3, 119, 183, "black_knob_small.png", 137, "OUTPUT", kBelow),
-         Knob(4, 50, 321, "black_knob_normal.png", 137, "THRESHOLD", kBelow, 0, "-30|+10"),
-         Knob(5, 117, 357, "black_knob_normal.png", 137, "HOLD", kBelow, 0, "0|4s"),
-         Knob(6, 51, 429, "black_knob_normal.png", 137, "RELEASE", kBelow, 0, "0.1|4s"),
-         Knob(7, 116, 465, "black_knob_normal.png", 137, "RANGE", kBelow, 0, "0|40"),
-         Knob(10, 57, 555, "black_knob_small.png", 137, "SC HPF", kLeft),
-         Knob(12, 121, 555, "black_knob_small.png", 137, "SC LPF", kRight),
-         OnOff(8, 56, 390, "fast_attack.png", "FAST ATTACK", kBelow),
-         OnOff(9, 132, 606, "exp_switch.png", "EXPANDER", kBelow),
-         OnOff(14, 108, 539, "listen.png", "LISTEN", kAbove),
-         OnOff(15, 127, 152, "clip_switch.png", "CLIPPER", kLeft),
-         List(11, 63, 532, 99, 547, EListDelegate::kSlope, "SLOPE", kLeft, 5),
-         List(13, 128, 532, 164, 547, EListDelegate::kSlope, "SLOPE", kRight, 5),
-         Movie(58, 248, "VU_SSL_40db.png", 151, "GAIN CHANGE", kBelow)),
-    DynamicsDisplay(), StripMeters());
+constexpr auto ROWS =
+    Join(StripHead(16, "Tesselforge/VX-Gate/Plug-In Presets", "VX-Gate"), StripGains(),
+         Rows(Knob(4, 50, 321, "black_knob_normal.png", 137, "THRESHOLD", kBelow, 0, "-30|+10"),
+              Knob(5, 117, 357, "black_knob_normal.png", 137, "HOLD", kBelow, 0, "0|4s"),
+              Knob(6, 51, 429, "black_knob_normal.png", 137, "RELEASE", kBelow, 0, "0.1|4s"),
+              Knob(7, 116, 465, "black_knob_normal.png", 137, "RANGE", kBelow, 0, "0|40"),
+              Knob(10, 57, 555, "black_knob_small.png", 137, "SC HPF", kLeft),
+              Knob(12, 121, 555, "black_knob_small.png", 137, "SC LPF", kRight),
+              OnOff(8, 56, 390, "fast_attack.png", "FAST ATTACK", kBelow),
+              OnOff(9, 132, 606, "exp_switch.png", "EXPANDER", kBelow),
+              OnOff(14, 108, 539, "listen.png", "LISTEN", kAbove),
+              OnOff(15, 127, 152, "clip_switch.png", "CLIPPER", kLeft),
+              List(11, 63, 532, 99, 547, EListDelegate::kSlope, "SLOPE", kLeft, 5),
+              List(13, 128, 532, 164, 547, EListDelegate::kSlope, "SLOPE", kRight, 5),
+              Movie(58, 248, "VU_SSL_40db.png", 151, "GAIN CHANGE", kBelow)),
+         DynamicsDisplay(), StripMeters());
 
 }  // namespace
 

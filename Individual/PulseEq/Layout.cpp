@@ -4,25 +4,18 @@ using namespace Layout;
 
 namespace {
 
-constexpr auto kBelow = ELegendPlace::kBelow;
-constexpr auto kLeft = ELegendPlace::kLeft;
-
 constexpr CLayoutRect D = STRIP_DISPLAY;
 
 // No VU meter: nothing stands where the compressor has its VU.
 constexpr auto ROWS = Join(
-    StripHead(14, "Tesselforge/VX-PulseEq/Plug-In Presets", "VX-PulseEq"),
-    Rows(Knob(2, 61, 183, "black_knob_small.png", 137, "INPUT", kBelow),
-         Knob(3, 119, 183, "black_knob_small.png", 137, "OUTPUT", kBelow),
-         Knob(4, 50, 259, "black_knob_normal.png", 137, "HF CUT", kBelow, 0, "0|10"),
+    StripHead(14, "Tesselforge/VX-PulseEq/Plug-In Presets", "VX-PulseEq"), StripGains(),
+    Rows(Knob(4, 50, 259, "black_knob_normal.png", 137, "HF CUT", kBelow, 0, "0|10"),
          Knob(5, 117, 295, "black_knob_normal_5.png", 5, "CUT FREQ", kBelow, 5, "3k|4k|5k|10k|20k"),
          Knob(6, 50, 346, "black_knob_normal.png", 137, "HF BOOST", kBelow, 0, "0|10"),
-         Knob(7, 117, 382, "black_knob_normal.png", 137, "HF FREQ", kBelow, 7,
-              "3k|4k|5k|8k|10k|12k|16k"),
+         Knob(7, 117, 382, "black_knob_normal.png", 137, "HF FREQ", kBelow, 7, "3k|4k|5k|8k|10k|12k|16k"),
          Knob(8, 50, 430, "black_knob_normal.png", 137, "BANDWIDTH", kBelow, 0, "SHARP|BROAD"),
          Knob(9, 116, 469, "black_knob_normal.png", 137, "LF CUT", kBelow, 0, "0|10"),
-         Knob(10, 50, 517, "black_knob_normal.png", 137, "LF FREQ", kBelow, 7,
-              "20|30|60|100|200|400|800"),
+         Knob(10, 50, 517, "black_knob_normal.png", 137, "LF FREQ", kBelow, 7, "20|30|60|100|200|400|800"),
          Knob(11, 116, 555, "black_knob_normal.png", 137, "LF BOOST", kBelow, 0, "0|10"),
          OnOff(12, 127, 152, "clip_switch.png", "CLIPPER", kLeft),
          List(13, 69, 583, 105, 598, EListDelegate::kHpf, "HPF", kLeft, 7),
@@ -33,5 +26,5 @@ constexpr auto ROWS = Join(
 
 }  // namespace
 
-const CEditorLayout PULSE_EQ_LAYOUT = {"VX-PulseEq", "PULSE EQUALISER", 230, 692, ROWS.data(),
-                                       (int)ROWS.size()};
+const CEditorLayout PULSE_EQ_LAYOUT = {"VX-PulseEq", "PULSE EQUALISER", 230,
+                                       692,          ROWS.data(),       (int)ROWS.size()};

@@ -9,29 +9,29 @@
 
 enum class EControlKind
 {
-    kKickButton,      // no bitmap; the panel art shows the button
-    kTopBar,          // tag: the power parameter
+    kKickButton,  // no bitmap; the panel art shows the button
+    kTopBar,      // tag: the power parameter
     kStatusLine,
-    kKnob,            // AddKnob; a stepped parameter gets the stepped knob
-    kOnOffButton,     // AddOnOffButton; the bitmap holds off above on
-    kListControl,     // AddListControl
-    kMovieBitmap,     // VU strip or needle
+    kKnob,         // AddKnob; a stepped parameter gets the stepped knob
+    kOnOffButton,  // AddOnOffButton; the bitmap holds off above on
+    kListControl,  // AddListControl
+    kMovieBitmap,  // VU strip or needle
     kDynamicsView,
     kSpectrumView,
     kOctaveBandView,
     kEqView,
     kGoniometerView,
-    kLevelMeter,      // CDecibelMeter, one LED per pixel row of its bitmap
-    kRmsMeter,        // CDecibelMeter
-    kPeakMeter,       // CMultiDecibelMeter
-    kOverloadLamp,    // CMovieBitmap
+    kLevelMeter,    // CDecibelMeter, one LED per pixel row of its bitmap
+    kRmsMeter,      // CDecibelMeter
+    kPeakMeter,     // CMultiDecibelMeter
+    kOverloadLamp,  // CMovieBitmap
 };
 
 enum class EListDelegate
 {
     kNone,
-    kSlope,   // CSlopeMenuDelegate
-    kHpf,     // CHpfMenuDelegate
+    kSlope,  // CSlopeMenuDelegate
+    kHpf,    // CHpfMenuDelegate
 };
 
 // Where the art prints a control's legend, relative to the control's rectangle.
@@ -63,34 +63,34 @@ struct CEditorLayoutRow
     int frames;                    // images in the bitmap's vertical strip, 0 without a bitmap
 
     // Settings of the kinds that have them; zero elsewhere.
-    long style;                    // on/off buttons: the last argument; LED meters: 2 (vertical)
-    int fontSize;                  // lists, status line
-    bool popupOnClick;             // lists
-    EListDelegate delegate;        // lists
-    int messageTimeMs;             // status line
-    int alignment;                 // status line: 2 right, kNoAlignment
-    int presetWidth, presetHeight; // top bar: the preset browser's area
-    const char* userFolder;        // top bar
-    const char* presetsSubPath;    // top bar
-    const char* extension;         // top bar
-    float maxDb, minDb;            // meters
-    bool inverted;                 // meters
-    float decreaseStep;            // level meters, 0 for none
-    bool autoRange;                // EQ view
-    float sampleRate;              // EQ view
+    long style;                     // on/off buttons: the last argument; LED meters: 2 (vertical)
+    int fontSize;                   // lists, status line
+    bool popupOnClick;              // lists
+    EListDelegate delegate;         // lists
+    int messageTimeMs;              // status line
+    int alignment;                  // status line: 2 right, kNoAlignment
+    int presetWidth, presetHeight;  // top bar: the preset browser's area
+    const char* userFolder;         // top bar
+    const char* presetsSubPath;     // top bar
+    const char* extension;          // top bar
+    float maxDb, minDb;             // meters
+    bool inverted;                  // meters
+    float decreaseStep;             // level meters, 0 for none
+    bool autoRange;                 // EQ view
+    float sampleRate;               // EQ view
 
     // Art only.
     const char* legend;
     ELegendPlace legendPlace;
-    int steps;                     // positions of a stepped control's scale, 0 for a continuous one
-    const char* scale;             // optional scale texts around a knob, '|' between them
+    int steps;          // positions of a stepped control's scale, 0 for a continuous one
+    const char* scale;  // optional scale texts around a knob, '|' between them
 };
 
 struct CEditorLayout
 {
-    const char* product;   // "VX-Comp"
-    const char* title;     // the panel's caption
-    int width, height;     // "Background.png", hence the window
+    const char* product;  // "VX-Comp"
+    const char* title;    // the panel's caption
+    int width, height;    // "Background.png", hence the window
     const CEditorLayoutRow* rows;
     int rowCount;
 };
@@ -115,20 +115,42 @@ inline CLayoutRect ResolveRect(const CEditorLayoutRow& row, int bitmapWidth, int
 
 // What every product editor's open loads, in this order, whether its layout places it or not.
 constexpr const char* EDITOR_BITMAPS[] = {
-    "black_knob_normal.png", "black_knob_big.png", "black_knob_normal_5.png",
-    "black_knob_small.png", "black_knob_tiny.png", "modules_panel.png", "on_off.png", "in_out.png",
-    "fast_attack.png", "phase_reverse_switch.png", "vintage_switch.png", "vintage_switch_2.png",
-    "vintage_switch_3.png", "LevelMeter.png", "RmsMeter.png", "PeakLevelMeter.png",
-    "LevelOverload.png", "VU_SSL_20db.png", "VU_SSL_40db.png", "g_switch.png", "exp_switch.png",
-    "eq_mode_hf.png", "eq_mode_lf.png", "eq_mode_mf.png", "knee_switch.png", "listen.png",
-    "clip_switch.png", "preamp_view.png", "preamp_switch.png", "preamp_prepost_switch.png",
+    "black_knob_normal.png",
+    "black_knob_big.png",
+    "black_knob_normal_5.png",
+    "black_knob_small.png",
+    "black_knob_tiny.png",
+    "modules_panel.png",
+    "on_off.png",
+    "in_out.png",
+    "fast_attack.png",
+    "phase_reverse_switch.png",
+    "vintage_switch.png",
+    "vintage_switch_2.png",
+    "vintage_switch_3.png",
+    "LevelMeter.png",
+    "RmsMeter.png",
+    "PeakLevelMeter.png",
+    "LevelOverload.png",
+    "VU_SSL_20db.png",
+    "VU_SSL_40db.png",
+    "g_switch.png",
+    "exp_switch.png",
+    "eq_mode_hf.png",
+    "eq_mode_lf.png",
+    "eq_mode_mf.png",
+    "knee_switch.png",
+    "listen.png",
+    "clip_switch.png",
+    "preamp_view.png",
+    "preamp_switch.png",
+    "preamp_prepost_switch.png",
     "vu_meter.png",
 };
 constexpr int EDITOR_BITMAP_COUNT = sizeof(EDITOR_BITMAPS) / sizeof(EDITOR_BITMAPS[0]);
 
 // What the top bar loads: power switch, settings button, previous and next preset buttons.
-constexpr const char* TOP_BAR_BITMAPS[] = {"Power.png", "Settings.png", "PrevPreset.png",
-                                           "NextPreset.png"};
+constexpr const char* TOP_BAR_BITMAPS[] = {"Power.png", "Settings.png", "PrevPreset.png", "NextPreset.png"};
 constexpr int TOP_BAR_BITMAP_COUNT = sizeof(TOP_BAR_BITMAPS) / sizeof(TOP_BAR_BITMAPS[0]);
 
 constexpr const char* EDITOR_BACKGROUND = "Background.png";
@@ -136,8 +158,13 @@ constexpr const char* EDITOR_BACKGROUND = "Background.png";
 // Row makers, so that each layout table reads like its list of controls.
 namespace Layout {
 
-template <typename... T>
-constexpr std::array<CEditorLayoutRow, sizeof...(T)> Rows(const T&... rows)
+constexpr ELegendPlace kBelow = ELegendPlace::kBelow;
+constexpr ELegendPlace kAbove = ELegendPlace::kAbove;
+constexpr ELegendPlace kLeft = ELegendPlace::kLeft;
+constexpr ELegendPlace kRight = ELegendPlace::kRight;
+constexpr ELegendPlace kInside = ELegendPlace::kInside;
+
+template <typename... T> constexpr std::array<CEditorLayoutRow, sizeof...(T)> Rows(const T&... rows)
 {
     return {{rows...}};
 }
@@ -162,8 +189,8 @@ constexpr auto Join(const std::array<CEditorLayoutRow, A>& a, const std::array<C
     return Join(Join(a, b), rest...);
 }
 
-constexpr CEditorLayoutRow Row(EControlKind kind, long tag, int left, int top, int right,
-                               int bottom, const char* bitmap, int frames)
+constexpr CEditorLayoutRow Row(EControlKind kind, long tag, int left, int top, int right, int bottom,
+                               const char* bitmap, int frames)
 {
     CEditorLayoutRow row{};
     row.kind = kind;
@@ -186,17 +213,16 @@ constexpr CEditorLayoutRow Labelled(CEditorLayoutRow row, const char* legend, EL
 }
 
 // A bitmap-less CKickButton, offset (0, 0).
-constexpr CEditorLayoutRow KickButton(long tag, int left, int top, int right, int bottom,
-                                      const char* legend, ELegendPlace place)
+constexpr CEditorLayoutRow KickButton(long tag, int left, int top, int right, int bottom, const char* legend,
+                                      ELegendPlace place)
 {
-    return Labelled(Row(EControlKind::kKickButton, tag, left, top, right, bottom, nullptr, 0),
-                    legend, place);
+    return Labelled(Row(EControlKind::kKickButton, tag, left, top, right, bottom, nullptr, 0), legend, place);
 }
 
 // CTopBar with the preset browser's area and folders; the user folder and extension are the
 // same for every product.
-constexpr CEditorLayoutRow TopBar(long powerTag, int left, int top, int right, int bottom,
-                                  int presetWidth, int presetHeight, const char* presetsSubPath)
+constexpr CEditorLayoutRow TopBar(long powerTag, int left, int top, int right, int bottom, int presetWidth,
+                                  int presetHeight, const char* presetsSubPath)
 {
     CEditorLayoutRow row = Row(EControlKind::kTopBar, powerTag, left, top, right, bottom, nullptr, 0);
     row.presetWidth = presetWidth;
@@ -211,8 +237,7 @@ constexpr CEditorLayoutRow TopBar(long powerTag, int left, int top, int right, i
 constexpr CEditorLayoutRow StatusLine(int left, int top, int right, int bottom, int messageTimeMs,
                                       int alignment)
 {
-    CEditorLayoutRow row =
-        Row(EControlKind::kStatusLine, kTagNone, left, top, right, bottom, nullptr, 0);
+    CEditorLayoutRow row = Row(EControlKind::kStatusLine, kTagNone, left, top, right, bottom, nullptr, 0);
     row.fontSize = kEditorFontSmall;
     row.messageTimeMs = messageTimeMs;
     row.alignment = alignment;
@@ -220,13 +245,11 @@ constexpr CEditorLayoutRow StatusLine(int left, int top, int right, int bottom, 
 }
 
 // AddKnob at a position, no read-out.
-constexpr CEditorLayoutRow Knob(long tag, int x, int y, const char* bitmap, int frames,
-                                const char* legend, ELegendPlace place, int steps = 0,
-                                const char* scale = nullptr)
+constexpr CEditorLayoutRow Knob(long tag, int x, int y, const char* bitmap, int frames, const char* legend,
+                                ELegendPlace place, int steps = 0, const char* scale = nullptr)
 {
     CEditorLayoutRow row = Labelled(
-        Row(EControlKind::kKnob, tag, x, y, kFromBitmap, kFromBitmap, bitmap, frames), legend,
-        place);
+        Row(EControlKind::kKnob, tag, x, y, kFromBitmap, kFromBitmap, bitmap, frames), legend, place);
     row.steps = steps;
     row.scale = scale;
     return row;
@@ -237,20 +260,18 @@ constexpr CEditorLayoutRow OnOff(long tag, int x, int y, const char* bitmap, con
                                  ELegendPlace place, const char* scale = nullptr)
 {
     CEditorLayoutRow row = Labelled(
-        Row(EControlKind::kOnOffButton, tag, x, y, kFromBitmap, kFromBitmap, bitmap, 2), legend,
-        place);
+        Row(EControlKind::kOnOffButton, tag, x, y, kFromBitmap, kFromBitmap, bitmap, 2), legend, place);
     row.steps = 2;
     row.scale = scale;
     return row;
 }
 
 // AddListControl: popup on any click, "Arial" 10, the text colour.
-constexpr CEditorLayoutRow List(long tag, int left, int top, int right, int bottom,
-                                EListDelegate delegate, const char* legend, ELegendPlace place,
-                                int steps)
+constexpr CEditorLayoutRow List(long tag, int left, int top, int right, int bottom, EListDelegate delegate,
+                                const char* legend, ELegendPlace place, int steps)
 {
-    CEditorLayoutRow row = Labelled(
-        Row(EControlKind::kListControl, tag, left, top, right, bottom, nullptr, 0), legend, place);
+    CEditorLayoutRow row =
+        Labelled(Row(EControlKind::kListControl, tag, left, top, right, bottom, nullptr, 0), legend, place);
     row.fontSize = kEditorFontSmall;
     row.popupOnClick = true;
     row.delegate = delegate;
@@ -262,9 +283,8 @@ constexpr CEditorLayoutRow List(long tag, int left, int top, int right, int bott
 constexpr CEditorLayoutRow Movie(int x, int y, const char* bitmap, int frames, const char* legend,
                                  ELegendPlace place)
 {
-    return Labelled(
-        Row(EControlKind::kMovieBitmap, kTagNone, x, y, kFromBitmap, kFromBitmap, bitmap, frames),
-        legend, place);
+    return Labelled(Row(EControlKind::kMovieBitmap, kTagNone, x, y, kFromBitmap, kFromBitmap, bitmap, frames),
+                    legend, place);
 }
 
 // An analysis view, created and not attached.
@@ -273,8 +293,7 @@ constexpr CEditorLayoutRow View(EControlKind kind, int left, int top, int right,
     return Row(kind, kTagNone, left, top, right, bottom, nullptr, 0);
 }
 
-constexpr CEditorLayoutRow EqView(int left, int top, int right, int bottom, bool autoRange,
-                                  float sampleRate)
+constexpr CEditorLayoutRow EqView(int left, int top, int right, int bottom, bool autoRange, float sampleRate)
 {
     CEditorLayoutRow row = View(EControlKind::kEqView, left, top, right, bottom);
     row.autoRange = autoRange;
@@ -286,9 +305,9 @@ constexpr CEditorLayoutRow EqView(int left, int top, int right, int bottom, bool
 // vertical, decrease step 0.08.
 constexpr CEditorLayoutRow LevelMeter(int x, int y, const char* legend, ELegendPlace place)
 {
-    CEditorLayoutRow row = Labelled(Row(EControlKind::kLevelMeter, kTagNone, x, y, kFromBitmap,
-                                        kFromBitmap, "LevelMeter.png", 1),
-                                    legend, place);
+    CEditorLayoutRow row = Labelled(
+        Row(EControlKind::kLevelMeter, kTagNone, x, y, kFromBitmap, kFromBitmap, "LevelMeter.png", 1), legend,
+        place);
     row.maxDb = 0.f;
     row.minDb = -48.f;
     row.style = 2;
@@ -299,8 +318,8 @@ constexpr CEditorLayoutRow LevelMeter(int x, int y, const char* legend, ELegendP
 // As the level meter from "RmsMeter.png", without a decrease step of its own.
 constexpr CEditorLayoutRow RmsMeter(int x, int y)
 {
-    CEditorLayoutRow row = Row(EControlKind::kRmsMeter, kTagNone, x, y, kFromBitmap, kFromBitmap,
-                               "RmsMeter.png", 1);
+    CEditorLayoutRow row =
+        Row(EControlKind::kRmsMeter, kTagNone, x, y, kFromBitmap, kFromBitmap, "RmsMeter.png", 1);
     row.maxDb = 0.f;
     row.minDb = -48.f;
     row.style = 2;
@@ -310,8 +329,8 @@ constexpr CEditorLayoutRow RmsMeter(int x, int y)
 // CMultiDecibelMeter, 74 frames of "PeakLevelMeter.png", 0 to -48 dB, last argument false.
 constexpr CEditorLayoutRow PeakMeter(long tag, int x, int y)
 {
-    CEditorLayoutRow row = Row(EControlKind::kPeakMeter, tag, x, y, kFromBitmap, kFromBitmap,
-                               "PeakLevelMeter.png", 74);
+    CEditorLayoutRow row =
+        Row(EControlKind::kPeakMeter, tag, x, y, kFromBitmap, kFromBitmap, "PeakLevelMeter.png", 74);
     row.maxDb = 0.f;
     row.minDb = -48.f;
     return row;
@@ -320,20 +339,25 @@ constexpr CEditorLayoutRow PeakMeter(long tag, int x, int y)
 // CMovieBitmap of 15 frames of "LevelOverload.png", width fixed by the layout.
 constexpr CEditorLayoutRow OverloadLamp(long tag, int x, int y, int width)
 {
-    return Row(EControlKind::kOverloadLamp, tag, x, y, x + width, kFromBitmap, "LevelOverload.png",
-               15);
+    return Row(EControlKind::kOverloadLamp, tag, x, y, x + width, kFromBitmap, "LevelOverload.png", 15);
 }
 
-// The channel strip that five products share: the two web-page buttons, the top bar, the status
-// line and the display menu button open it ...
+// The channel strip that five products share: the two web-page buttons (the framework's tags
+// 1004 and 1005), the top bar, the status line and the display menu button (1003) open it ...
 constexpr std::array<CEditorLayoutRow, 5> StripHead(long powerTag, const char* presetsSubPath,
                                                     const char* productLegend)
 {
-    return Rows(KickButton(1004, 5, 664, 66, 692, productLegend, ELegendPlace::kInside),
-                KickButton(1005, 119, 682, 225, 692, "TESSELFORGE", ELegendPlace::kInside),
+    return Rows(KickButton(1004, 5, 664, 66, 692, productLegend, kInside),
+                KickButton(1005, 119, 682, 225, 692, "TESSELFORGE", kInside),
                 TopBar(powerTag, 1, 2, 230, 30, 160, 22, presetsSubPath),
-                StatusLine(70, 660, 224, 677, 1500, 2),
-                KickButton(1003, 169, 67, 180, 78, "DISPLAY", ELegendPlace::kLeft));
+                StatusLine(70, 660, 224, 677, 1500, 2), KickButton(1003, 169, 67, 180, 78, "DISPLAY", kLeft));
+}
+
+// ... the input and output gains follow it ...
+constexpr std::array<CEditorLayoutRow, 2> StripGains()
+{
+    return Rows(Knob(2, 61, 183, "black_knob_small.png", 137, "INPUT", kBelow),
+                Knob(3, 119, 183, "black_knob_small.png", 137, "OUTPUT", kBelow));
 }
 
 // ... the analysis display holds three views in one place ...
@@ -348,16 +372,16 @@ constexpr std::array<CEditorLayoutRow, 3> DynamicsDisplay()
 }
 
 // ... and the sixteen meters close it: level, RMS and peak meters stacked in that order at four
-// places (input left and right, output left and right), then the four overload lamps.
+// places (input left and right, output left and right), then the four overload lamps. The peak
+// meters and lamps carry the framework's meter tags (10000 + place, 50000).
 constexpr std::array<CEditorLayoutRow, 16> StripMeters()
 {
     constexpr int y = 157;
     constexpr int lampY = 154;
-    return Rows(LevelMeter(49, y, "IN", ELegendPlace::kAbove), LevelMeter(55, y, nullptr, ELegendPlace::kNone),
-                LevelMeter(171, y, "OUT", ELegendPlace::kAbove), LevelMeter(177, y, nullptr, ELegendPlace::kNone),
-                RmsMeter(49, y), RmsMeter(55, y), RmsMeter(171, y), RmsMeter(177, y),
-                PeakMeter(10000, 49, y), PeakMeter(10001, 55, y), PeakMeter(10002, 171, y),
-                PeakMeter(10003, 177, y),
+    return Rows(LevelMeter(49, y, "IN", kAbove), LevelMeter(55, y, nullptr, ELegendPlace::kNone),
+                LevelMeter(171, y, "OUT", kAbove), LevelMeter(177, y, nullptr, ELegendPlace::kNone),
+                RmsMeter(49, y), RmsMeter(55, y), RmsMeter(171, y), RmsMeter(177, y), PeakMeter(10000, 49, y),
+                PeakMeter(10001, 55, y), PeakMeter(10002, 171, y), PeakMeter(10003, 177, y),
                 OverloadLamp(50000, 48, lampY, 5), OverloadLamp(50000, 54, lampY, 5),
                 OverloadLamp(50000, 170, lampY, 5), OverloadLamp(50000, 176, lampY, 5));
 }

@@ -13,8 +13,6 @@ constexpr CRgb kGreen = Rgb(96, 226, 104);
 constexpr CRgb kYellow = Rgb(255, 222, 70);
 constexpr CRgb kBlue = Rgb(92, 178, 255);
 constexpr CRgb kCream = Rgb(244, 240, 228);
-constexpr CRgb kBlack = Rgb(0, 0, 0);
-constexpr CRgb kWhite = Rgb(255, 255, 255);
 
 }  // namespace
 
@@ -128,13 +126,11 @@ void PaintKnob(cairo_t* cr, const CBitmapArt& art, int frame)
 
     CircleShadow(cr, c + 0.5, c + 1.8, r, 2.4, 0.8);
 
-    // Skirt, shaded from above, with knurls that turn with the knob.
+    // Skirt, shaded from above. Its knurls stay put, as the light does, so that each frame
+    // compresses against the one before.
     cairo_arc(cr, c, c, r, 0, 2 * M_PI);
-    cairo_pattern_t* skirt = cairo_pattern_create_linear(0, c - r, 0, c + r);
-    cairo_pattern_add_color_stop_rgb(skirt, 0, 0.30, 0.30, 0.32);
-    cairo_pattern_add_color_stop_rgb(skirt, 0.5, 0.13, 0.13, 0.14);
-    cairo_pattern_add_color_stop_rgb(skirt, 1, 0.05, 0.05, 0.06);
-    UsePattern(cr, skirt);
+    UsePattern(cr, Linear(0, c - r, 0, c + r,
+                          {{0, {0.30, 0.30, 0.32}}, {0.5, {0.13, 0.13, 0.14}}, {1, {0.05, 0.05, 0.06}}}));
     cairo_fill(cr);
 
     const int knurls = r > 20 ? 60 : 40;
@@ -160,28 +156,20 @@ void PaintKnob(cairo_t* cr, const CBitmapArt& art, int frame)
     {
         const double ring = r * 0.80;
         cairo_arc(cr, c, c, ring, 0, 2 * M_PI);
-        cairo_pattern_t* metal = cairo_pattern_create_linear(c - ring, c - ring, c + ring, c + ring);
-        cairo_pattern_add_color_stop_rgb(metal, 0, 0.78, 0.78, 0.80);
-        cairo_pattern_add_color_stop_rgb(metal, 0.45, 0.50, 0.50, 0.52);
-        cairo_pattern_add_color_stop_rgb(metal, 0.55, 0.62, 0.62, 0.64);
-        cairo_pattern_add_color_stop_rgb(metal, 1, 0.30, 0.30, 0.32);
-        UsePattern(cr, metal);
+        UsePattern(cr, Linear(c - ring, c - ring, c + ring, c + ring,
+                              {{0, {0.78, 0.78, 0.80}},
+                               {0.45, {0.50, 0.50, 0.52}},
+                               {0.55, {0.62, 0.62, 0.64}},
+                               {1, {0.30, 0.30, 0.32}}}));
         cairo_fill(cr);
     }
     cairo_arc(cr, c, c, cap, 0, 2 * M_PI);
-    cairo_pattern_t* dome =
-        cairo_pattern_create_radial(c - 0.35 * cap, c - 0.45 * cap, 0, c, c, cap * 1.05);
-    cairo_pattern_add_color_stop_rgb(dome, 0, 0.36, 0.36, 0.38);
-    cairo_pattern_add_color_stop_rgb(dome, 0.6, 0.17, 0.17, 0.18);
-    cairo_pattern_add_color_stop_rgb(dome, 1, 0.09, 0.09, 0.10);
-    UsePattern(cr, dome);
+    UsePattern(cr, Radial(c - 0.35 * cap, c - 0.45 * cap, 0, c, c, cap * 1.05,
+                          {{0, {0.36, 0.36, 0.38}}, {0.6, {0.17, 0.17, 0.18}}, {1, {0.09, 0.09, 0.10}}}));
     cairo_fill(cr);
     cairo_arc(cr, c, c, cap - 0.5, 0, 2 * M_PI);
-    cairo_pattern_t* bevel = cairo_pattern_create_linear(0, c - cap, 0, c + cap);
-    cairo_pattern_add_color_stop_rgba(bevel, 0, 1, 1, 1, 0.28);
-    cairo_pattern_add_color_stop_rgba(bevel, 0.5, 1, 1, 1, 0.0);
-    cairo_pattern_add_color_stop_rgba(bevel, 1, 0, 0, 0, 0.6);
-    UsePattern(cr, bevel);
+    UsePattern(cr, Linear(0, c - cap, 0, c + cap,
+                          {{0, {1, 1, 1}, 0.28}, {0.5, {1, 1, 1}, 0.0}, {1, {0, 0, 0}, 0.6}}));
     cairo_stroke(cr);
 
     // Pointer: a cream line from near the centre to the skirt's edge.
@@ -208,7 +196,8 @@ void PaintLedButton(cairo_t* cr, const CBitmapArt& art, int frame)
     SetColour(cr, kBlack, 0.55);
     cairo_fill(cr);
     RoundedRect(cr, x, y, w, h, 2.5);
-    FillVertical(cr, y, y + h, on ? Rgb(60, 61, 66) : Rgb(74, 75, 80), on ? Rgb(34, 35, 38) : Rgb(40, 41, 45));
+    FillVertical(cr, y, y + h, on ? Rgb(60, 61, 66) : Rgb(74, 75, 80),
+                 on ? Rgb(34, 35, 38) : Rgb(40, 41, 45));
     RoundedRect(cr, x + 0.5, y + 0.5, w - 1, h - 1, 2.2);
     cairo_set_line_width(cr, 1.0);
     SetColour(cr, Rgb(8, 8, 9));
@@ -224,11 +213,9 @@ void PaintLedButton(cairo_t* cr, const CBitmapArt& art, int frame)
     const double ly = y + (h - lh) / 2;
     if (on)
     {
-        cairo_pattern_t* glow = cairo_pattern_create_radial(lx + lw / 2, ly + lh / 2, 0, lx + lw / 2,
-                                                            ly + lh / 2, lw * 0.75);
-        cairo_pattern_add_color_stop_rgba(glow, 0, art.accent.r, art.accent.g, art.accent.b, 0.55);
-        cairo_pattern_add_color_stop_rgba(glow, 1, art.accent.r, art.accent.g, art.accent.b, 0);
-        UsePattern(cr, glow);
+        UsePattern(cr, Radial(lx + lw / 2, ly + lh / 2, 0, lx + lw / 2, ly + lh / 2, lw * 0.75,
+                              {{0, {art.accent.r, art.accent.g, art.accent.b}, 0.55},
+                               {1, {art.accent.r, art.accent.g, art.accent.b}, 0}}));
         RoundedRect(cr, x + 1, y + 1, w - 2, h - 2, 2);
         cairo_fill(cr);
     }
@@ -276,11 +263,8 @@ void PaintToggle(cairo_t* cr, const CBitmapArt& art, int frame, bool sideways)
         cairo_line_to(cr, cx + nut * std::cos(a), cy + nut * std::sin(a));
     }
     cairo_close_path(cr);
-    cairo_pattern_t* chrome = cairo_pattern_create_linear(cx - nut, cy - nut, cx + nut, cy + nut);
-    cairo_pattern_add_color_stop_rgb(chrome, 0, 0.92, 0.92, 0.93);
-    cairo_pattern_add_color_stop_rgb(chrome, 0.5, 0.55, 0.55, 0.57);
-    cairo_pattern_add_color_stop_rgb(chrome, 1, 0.30, 0.30, 0.32);
-    UsePattern(cr, chrome);
+    UsePattern(cr, Linear(cx - nut, cy - nut, cx + nut, cy + nut,
+                          {{0, {0.92, 0.92, 0.93}}, {0.5, {0.55, 0.55, 0.57}}, {1, {0.30, 0.30, 0.32}}}));
     cairo_fill_preserve(cr);
     SetColour(cr, kBlack, 0.6);
     cairo_set_line_width(cr, 0.7);
@@ -307,21 +291,14 @@ void PaintToggle(cairo_t* cr, const CBitmapArt& art, int frame, bool sideways)
             cairo_fill(cr);
             continue;
         }
-        cairo_pattern_t* bat = cairo_pattern_create_linear(cx + px * tip, cy + py * tip, cx - px * tip,
-                                                           cy - py * tip);
-        cairo_pattern_add_color_stop_rgb(bat, 0, 0.35, 0.35, 0.37);
-        cairo_pattern_add_color_stop_rgb(bat, 0.4, 0.97, 0.97, 0.98);
-        cairo_pattern_add_color_stop_rgb(bat, 1, 0.45, 0.45, 0.47);
-        UsePattern(cr, bat);
+        UsePattern(cr, Linear(cx + px * tip, cy + py * tip, cx - px * tip, cy - py * tip,
+                              {{0, {0.35, 0.35, 0.37}}, {0.4, {0.97, 0.97, 0.98}}, {1, {0.45, 0.45, 0.47}}}));
         cairo_fill(cr);
         cairo_arc(cr, tipX, tipY, tip, 0, 2 * M_PI);
         cairo_fill(cr);
     }
-    cairo_pattern_t* shine = cairo_pattern_create_radial(tipX - tip * 0.3, tipY - tip * 0.35, 0, tipX,
-                                                         tipY, tip);
-    cairo_pattern_add_color_stop_rgba(shine, 0, 1, 1, 1, 0.9);
-    cairo_pattern_add_color_stop_rgba(shine, 1, 1, 1, 1, 0);
-    UsePattern(cr, shine);
+    UsePattern(cr, Radial(tipX - tip * 0.3, tipY - tip * 0.35, 0, tipX, tipY, tip,
+                          {{0, {1, 1, 1}, 0.9}, {1, {1, 1, 1}, 0}}));
     cairo_arc(cr, tipX, tipY, tip, 0, 2 * M_PI);
     cairo_fill(cr);
     cairo_arc(cr, tipX, tipY, tip - 0.3, 0, 2 * M_PI);
@@ -396,10 +373,7 @@ void GainWindow(cairo_t* cr, const CBitmapArt& art)
     SetColour(cr, Rgb(10, 10, 11));
     cairo_fill(cr);
     RoundedRect(cr, 0.5, 0.5, w - 1, h - 1, 2.2);
-    cairo_pattern_t* rim = cairo_pattern_create_linear(0, 0, 0, h);
-    cairo_pattern_add_color_stop_rgba(rim, 0, 0, 0, 0, 0.9);
-    cairo_pattern_add_color_stop_rgba(rim, 1, 1, 1, 1, 0.14);
-    UsePattern(cr, rim);
+    UsePattern(cr, Linear(0, 0, 0, h, {{0, {0, 0, 0}, 0.9}, {1, {1, 1, 1}, 0.14}}));
     cairo_set_line_width(cr, 1.0);
     cairo_stroke(cr);
 }
@@ -413,11 +387,10 @@ void GainLed(cairo_t* cr, const CBitmapArt& art, int led, double lit)
     const double x = GainLedLeft(art.width, led);
     if (lit > 0)
     {
-        cairo_pattern_t* glow = cairo_pattern_create_radial(x + 2, kGainLedTop + ledHeight / 2, 0, x + 2,
-                                                            kGainLedTop + ledHeight / 2, ledHeight * 0.75);
-        cairo_pattern_add_color_stop_rgba(glow, 0, colour.r, colour.g, colour.b, 0.35 * lit);
-        cairo_pattern_add_color_stop_rgba(glow, 1, colour.r, colour.g, colour.b, 0);
-        UsePattern(cr, glow);
+        UsePattern(cr, Radial(x + 2, kGainLedTop + ledHeight / 2, 0, x + 2, kGainLedTop + ledHeight / 2,
+                              ledHeight * 0.75,
+                              {{0, {colour.r, colour.g, colour.b}, 0.35 * lit},
+                               {1, {colour.r, colour.g, colour.b}, 0}}));
         cairo_rectangle(cr, x - 4, 2, kGainLedWidth + 8, art.frameHeight - 4);
         cairo_fill(cr);
     }
@@ -460,10 +433,8 @@ void NeedleFace(cairo_t* cr, const CBitmapArt& art)
     const double arc = h * 0.87;
 
     RoundedRect(cr, 0, 0, w, h, 3);
-    cairo_pattern_t* face = cairo_pattern_create_radial(px, h * 0.75, 4, px, h * 0.75, w * 0.75);
-    cairo_pattern_add_color_stop_rgb(face, 0, 0.99, 0.94, 0.78);
-    cairo_pattern_add_color_stop_rgb(face, 1, 0.80, 0.68, 0.44);
-    UsePattern(cr, face);
+    UsePattern(cr, Radial(px, h * 0.75, 4, px, h * 0.75, w * 0.75,
+                          {{0, {0.99, 0.94, 0.78}}, {1, {0.80, 0.68, 0.44}}}));
     cairo_fill(cr);
 
     const CRgb ink = Rgb(28, 24, 20);
@@ -562,10 +533,9 @@ void PaintPowerButton(cairo_t* cr, const CBitmapArt& art, int frame)
     FillVertical(cr, c - r, c + r, Rgb(72, 73, 78), Rgb(30, 30, 33));
     if (on)
     {
-        cairo_pattern_t* glow = cairo_pattern_create_radial(c, c, 0, c, c, r);
-        cairo_pattern_add_color_stop_rgba(glow, 0, art.accent.r, art.accent.g, art.accent.b, 0.45);
-        cairo_pattern_add_color_stop_rgba(glow, 1, art.accent.r, art.accent.g, art.accent.b, 0);
-        UsePattern(cr, glow);
+        UsePattern(cr, Radial(c, c, 0, c, c, r,
+                              {{0, {art.accent.r, art.accent.g, art.accent.b}, 0.45},
+                               {1, {art.accent.r, art.accent.g, art.accent.b}, 0}}));
         cairo_arc(cr, c, c, r - 1.6, 0, 2 * M_PI);
         cairo_fill(cr);
     }
@@ -588,7 +558,8 @@ void PaintSettingsButton(cairo_t* cr, const CBitmapArt& art, int frame)
     SetColour(cr, kBlack, 0.6);
     cairo_fill(cr);
     RoundedRect(cr, 1, 1, s - 2, s - 2.5, 3);
-    FillVertical(cr, 1, s - 1.5, open ? Rgb(40, 41, 44) : Rgb(74, 75, 80), open ? Rgb(52, 53, 57) : Rgb(38, 39, 42));
+    FillVertical(cr, 1, s - 1.5, open ? Rgb(40, 41, 44) : Rgb(74, 75, 80),
+                 open ? Rgb(52, 53, 57) : Rgb(38, 39, 42));
     RoundedRect(cr, 1.5, 1.5, s - 3, s - 3.5, 2.6);
     SetColour(cr, Rgb(8, 8, 9));
     cairo_set_line_width(cr, 1.0);
@@ -634,18 +605,9 @@ void PaintPresetButton(cairo_t* cr, const CBitmapArt& art, int frame)
     cairo_arc_negative(cr, 0.5 + r, h - 0.5 - r, r, M_PI, M_PI / 2);
     cairo_line_to(cr, w, h - 0.5);
     cairo_close_path(cr);
-    cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, 0, h);
-    if (pressed)
-    {
-        cairo_pattern_add_color_stop_rgb(fill, 0, 0.10, 0.10, 0.11);
-        cairo_pattern_add_color_stop_rgb(fill, 1, 0.17, 0.17, 0.18);
-    }
-    else
-    {
-        cairo_pattern_add_color_stop_rgb(fill, 0, 0.25, 0.25, 0.27);
-        cairo_pattern_add_color_stop_rgb(fill, 1, 0.13, 0.13, 0.14);
-    }
-    UsePattern(cr, fill);
+    const CRgb top = pressed ? Rgb(26, 26, 28) : Rgb(64, 64, 69);
+    const CRgb bottom = pressed ? Rgb(43, 43, 46) : Rgb(33, 33, 36);
+    UsePattern(cr, Linear(0, 0, 0, h, {{0, top}, {1, bottom}}));
     cairo_fill_preserve(cr);
     SetColour(cr, Rgb(6, 6, 7));
     cairo_set_line_width(cr, 1.0);

@@ -11,17 +11,17 @@ enum class EArtStyle
 {
     kKnob,
     kLedButton,
-    kToggle,            // bat-handle toggle, lever down (off) or up (on)
-    kSideToggle,        // bat-handle toggle, lever left (off) or right (on)
+    kToggle,      // bat-handle toggle, lever down (off) or up (on)
+    kSideToggle,  // bat-handle toggle, lever left (off) or right (on)
     kLevelMeter,
     kRmsMeter,
     kPeakMeter,
     kOverloadLamp,
-    kGainStrip,         // horizontal LED strip of gain change
+    kGainStrip,  // horizontal LED strip of gain change
     kNeedleVu,
     kPowerButton,
     kSettingsButton,
-    kPresetButton,      // previous (variant 0) or next (variant 1)
+    kPresetButton,  // previous (variant 0) or next (variant 1)
     kModulePanel,
     kPreampView,
 };
@@ -33,8 +33,8 @@ struct CBitmapArt
     int frameHeight;
     int frames;
     EArtStyle style;
-    CRgb accent;        // LED colour and the like
-    double variant;     // style-specific: a knob's cap ring, a strip's dB span, ...
+    CRgb accent;     // LED colour and the like
+    double variant;  // style-specific: a knob's cap ring, a strip's dB span, ...
 };
 
 extern const CBitmapArt BITMAP_ART[];

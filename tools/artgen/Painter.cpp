@@ -24,10 +24,8 @@ CRgb Scale(CRgb c, double factor)
 }
 
 CImage::CImage(int width, int height)
-    : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
-      cr(cairo_create(surface)),
-      width(width),
-      height(height)
+    : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)), cr(cairo_create(surface)),
+      width(width), height(height)
 {
     VSTGUI::detail::ApplyFontOptions(cr, true);
 }
@@ -55,6 +53,28 @@ void UsePattern(cairo_t* cr, cairo_pattern_t* pattern)
     cairo_pattern_destroy(pattern);
 }
 
+namespace {
+
+cairo_pattern_t* WithStops(cairo_pattern_t* pattern, std::initializer_list<CStop> stops)
+{
+    for (const CStop& s : stops)
+        cairo_pattern_add_color_stop_rgba(pattern, s.offset, s.colour.r, s.colour.g, s.colour.b, s.alpha);
+    return pattern;
+}
+
+}  // namespace
+
+cairo_pattern_t* Linear(double x0, double y0, double x1, double y1, std::initializer_list<CStop> stops)
+{
+    return WithStops(cairo_pattern_create_linear(x0, y0, x1, y1), stops);
+}
+
+cairo_pattern_t* Radial(double x0, double y0, double r0, double x1, double y1, double r1,
+                        std::initializer_list<CStop> stops)
+{
+    return WithStops(cairo_pattern_create_radial(x0, y0, r0, x1, y1, r1), stops);
+}
+
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double radius)
 {
     const double r = std::fmin(radius, std::fmin(w, h) / 2);
@@ -68,20 +88,14 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double rad
 
 void FillVertical(cairo_t* cr, double y0, double y1, CRgb top, CRgb bottom, double alpha)
 {
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
-    cairo_pattern_add_color_stop_rgba(p, 0, top.r, top.g, top.b, alpha);
-    cairo_pattern_add_color_stop_rgba(p, 1, bottom.r, bottom.g, bottom.b, alpha);
-    UsePattern(cr, p);
+    UsePattern(cr, Linear(0, y0, 0, y1, {{0, top, alpha}, {1, bottom, alpha}}));
     cairo_fill(cr);
 }
 
 void CircleShadow(cairo_t* cr, double cx, double cy, double radius, double spread, double alpha)
 {
-    cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, std::fmax(0, radius - spread), cx, cy,
-                                                     radius + spread);
-    cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, alpha);
-    cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, 0);
-    UsePattern(cr, p);
+    UsePattern(cr, Radial(cx, cy, std::fmax(0, radius - spread), cx, cy, radius + spread,
+                          {{0, kBlack, alpha}, {1, kBlack, 0}}));
     cairo_arc(cr, cx, cy, radius + spread, 0, 2 * M_PI);
     cairo_fill(cr);
 }
@@ -136,8 +150,8 @@ void BrushedGrain(CImage& image, bool alongY, double strength, uint32_t seed)
                 c += delta;
                 c = c < 0 ? 0 : (c > alpha ? alpha : c);
             }
-            row[x] = (uint32_t(alpha) << 24) | (uint32_t(channel[0]) << 16) |
-                     (uint32_t(channel[1]) << 8) | uint32_t(channel[2]);
+            row[x] = (uint32_t(alpha) << 24) | (uint32_t(channel[0]) << 16) | (uint32_t(channel[1]) << 8) |
+                     uint32_t(channel[2]);
         }
     }
     cairo_surface_mark_dirty(image.surface);
@@ -167,8 +181,8 @@ double TextWidth(cairo_t* cr, const char* text, const CFont& font)
     return extents.x_advance + (n > 1 ? (n - 1) * font.tracking : 0.0);
 }
 
-void Text(cairo_t* cr, const char* text, double x, double top, const CFont& font, CRgb colour,
-          EAlign align, double alpha)
+void Text(cairo_t* cr, const char* text, double x, double top, const CFont& font, CRgb colour, EAlign align,
+          double alpha)
 {
     const double width = TextWidth(cr, text, font);
     double left = x;

@@ -4,6 +4,7 @@
 #include <cairo/cairo.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 namespace artgen {
@@ -17,6 +18,9 @@ constexpr CRgb Rgb(int r, int g, int b)
 {
     return {r / 255.0, g / 255.0, b / 255.0};
 }
+
+constexpr CRgb kBlack = Rgb(0, 0, 0);
+constexpr CRgb kWhite = Rgb(255, 255, 255);
 
 CRgb Mix(CRgb a, CRgb b, double t);
 CRgb Scale(CRgb c, double factor);
@@ -40,6 +44,16 @@ public:
 void SetColour(cairo_t* cr, CRgb colour, double alpha = 1.0);
 // Makes a new pattern the source; the context keeps the only reference.
 void UsePattern(cairo_t* cr, cairo_pattern_t* pattern);
+
+struct CStop
+{
+    double offset;
+    CRgb colour;
+    double alpha = 1.0;
+};
+cairo_pattern_t* Linear(double x0, double y0, double x1, double y1, std::initializer_list<CStop> stops);
+cairo_pattern_t* Radial(double x0, double y0, double r0, double x1, double y1, double r1,
+                        std::initializer_list<CStop> stops);
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double radius);
 // A vertical linear gradient from top to bottom colour over [y0, y1].
 void FillVertical(cairo_t* cr, double y0, double y1, CRgb top, CRgb bottom, double alpha = 1.0);
@@ -71,8 +85,8 @@ struct CFont
 {
     const char* family;
     bool bold;
-    double size;       // pixels
-    double tracking;   // extra pixels between letters
+    double size;      // pixels
+    double tracking;  // extra pixels between letters
 };
 
 extern const CFont kLegendFont;   // control legends
@@ -81,8 +95,8 @@ extern const CFont kCaptionFont;  // section captions
 
 double TextWidth(cairo_t* cr, const char* text, const CFont& font);
 // Draws text whose capitals span [top, top + cap height], aligned at x.
-void Text(cairo_t* cr, const char* text, double x, double top, const CFont& font, CRgb colour,
-          EAlign align, double alpha = 1.0);
+void Text(cairo_t* cr, const char* text, double x, double top, const CFont& font, CRgb colour, EAlign align,
+          double alpha = 1.0);
 double CapHeight(const CFont& font);
 
 }  // namespace artgen

@@ -15,8 +15,6 @@ namespace {
 constexpr CRgb kLegend = Rgb(222, 222, 214);
 constexpr CRgb kScaleInk = Rgb(150, 150, 144);
 constexpr CRgb kTick = Rgb(190, 190, 184);
-constexpr CRgb kBlack = Rgb(0, 0, 0);
-constexpr CRgb kWhite = Rgb(255, 255, 255);
 
 // Each product's accent and caption place; everything else is the layout's.
 // Each product's accent colour and the heights of the lines engraved across its face (0: none).
@@ -103,11 +101,8 @@ void Recess(cairo_t* cr, double x, double y, double w, double h, double radius, 
     SetColour(cr, fill);
     cairo_fill(cr);
     RoundedRect(cr, x + 0.5, y + 0.5, w - 1, h - 1, radius);
-    cairo_pattern_t* rim = cairo_pattern_create_linear(0, y, 0, y + h);
-    cairo_pattern_add_color_stop_rgba(rim, 0, 0, 0, 0, 0.85);
-    cairo_pattern_add_color_stop_rgba(rim, 0.5, 0, 0, 0, 0.5);
-    cairo_pattern_add_color_stop_rgba(rim, 1, 1, 1, 1, 0.16);
-    UsePattern(cr, rim);
+    UsePattern(cr,
+               Linear(0, y, 0, y + h, {{0, {0, 0, 0}, 0.85}, {0.5, {0, 0, 0}, 0.5}, {1, {1, 1, 1}, 0.16}}));
     cairo_set_line_width(cr, 1.0);
     cairo_stroke(cr);
 }
@@ -133,10 +128,8 @@ void Screw(cairo_t* cr, double x, double y)
 {
     CircleShadow(cr, x + 0.4, y + 0.9, 3.6, 1.2, 0.7);
     cairo_arc(cr, x, y, 3.6, 0, 2 * M_PI);
-    cairo_pattern_t* head = cairo_pattern_create_radial(x - 1.2, y - 1.4, 0.2, x, y, 3.8);
-    cairo_pattern_add_color_stop_rgb(head, 0, 0.80, 0.80, 0.82);
-    cairo_pattern_add_color_stop_rgb(head, 1, 0.30, 0.30, 0.32);
-    UsePattern(cr, head);
+    UsePattern(cr,
+               Radial(x - 1.2, y - 1.4, 0.2, x, y, 3.8, {{0, {0.80, 0.80, 0.82}}, {1, {0.30, 0.30, 0.32}}}));
     cairo_fill(cr);
     cairo_set_line_width(cr, 1.1);
     cairo_move_to(cr, x - 2.4, y - 1.0);
@@ -153,11 +146,8 @@ void Face(CImage& image)
     FillVertical(cr, 0, h, Rgb(52, 53, 57), Rgb(36, 37, 40));
     BrushedGrain(image, h > w, 5.0, 0x5eed1234u);
     // A little darker towards the edges, as a plate lit from the front.
-    cairo_pattern_t* shade = cairo_pattern_create_radial(w / 2, h * 0.45, std::fmin(w, h) * 0.3, w / 2,
-                                                         h * 0.45, std::fmax(w, h) * 0.75);
-    cairo_pattern_add_color_stop_rgba(shade, 0, 0, 0, 0, 0);
-    cairo_pattern_add_color_stop_rgba(shade, 1, 0, 0, 0, 0.28);
-    UsePattern(cr, shade);
+    UsePattern(cr, Radial(w / 2, h * 0.45, std::fmin(w, h) * 0.3, w / 2, h * 0.45, std::fmax(w, h) * 0.75,
+                          {{0, {0, 0, 0}, 0}, {1, {0, 0, 0}, 0.28}}));
     cairo_paint(cr);
     // Bevelled edges of the plate.
     cairo_set_line_width(cr, 1.0);
@@ -218,7 +208,8 @@ public:
             EAlign align = EAlign::kCentre;
             Place(row.legendPlace, r, gap, font, x, top, align);
             const double width = TextWidth(cr, row.legend, font);
-            const double left = align == EAlign::kCentre ? x - width / 2 : (align == EAlign::kRight ? x - width : x);
+            const double left =
+                align == EAlign::kCentre ? x - width / 2 : (align == EAlign::kRight ? x - width : x);
             if (!Collides(r, left, top, left + width, top + CapHeight(font)) || font.size <= 6.5)
             {
                 Text(cr, row.legend, x, top, font, kLegend, align);
@@ -336,11 +327,8 @@ void Display(cairo_t* cr, const CLayoutRect& r)
     RoundedRect(cr, x - 3, y - 3, w + 6, h + 6, 4);
     FillVertical(cr, y - 3, y + h + 3, Rgb(14, 14, 15), Rgb(60, 61, 65));
     cairo_rectangle(cr, x, y, w, h);
-    cairo_pattern_t* glass = cairo_pattern_create_radial(x + w * 0.5, y + h * 0.35, 4, x + w * 0.5,
-                                                         y + h * 0.5, w * 0.75);
-    cairo_pattern_add_color_stop_rgb(glass, 0, 0.07, 0.09, 0.11);
-    cairo_pattern_add_color_stop_rgb(glass, 1, 0.02, 0.025, 0.03);
-    UsePattern(cr, glass);
+    UsePattern(cr, Radial(x + w * 0.5, y + h * 0.35, 4, x + w * 0.5, y + h * 0.5, w * 0.75,
+                          {{0, {0.07, 0.09, 0.11}}, {1, {0.02, 0.025, 0.03}}}));
     cairo_fill(cr);
     cairo_set_line_width(cr, 1.0);
     for (int i = 1; i < 8; ++i)
@@ -425,15 +413,17 @@ void GainScale(cairo_t* cr, const CEditorLayoutRow& row, const CLayoutRect& r)
     for (int db = 0; db <= span; db += step)
     {
         const int led = db * kGainLeds / span;
-        const double x = r.left + (led < kGainLeds ? GainLedLeft(art->width, led) - 0.5
-                                                   : GainLedLeft(art->width, kGainLeds - 1) + kGainLedWidth + 0.5);
+        const double x =
+            r.left + (led < kGainLeds ? GainLedLeft(art->width, led) - 0.5
+                                      : GainLedLeft(art->width, kGainLeds - 1) + kGainLedWidth + 0.5);
         char text[8];
         std::snprintf(text, sizeof(text), "%d", db);
         Text(cr, text, x, r.top - 3 - cap, kScaleFont, kScaleInk, EAlign::kCentre);
     }
 }
 
-void KickButtonFace(cairo_t* cr, const CLegends& legends, const CEditorLayoutRow& row, const CLayoutRect& r, const CRgb& accent)
+void KickButtonFace(cairo_t* cr, const CLegends& legends, const CEditorLayoutRow& row, const CLayoutRect& r,
+                    const CRgb& accent)
 {
     const double w = r.right - r.left, h = r.bottom - r.top;
     if (row.tag == 1003)
@@ -467,10 +457,12 @@ void KickButtonFace(cairo_t* cr, const CLegends& legends, const CEditorLayoutRow
         if (total > w - 2)
             scale = (w - 2) / total;
         const CFont fitted{big.family, big.bold, big.size * scale, big.tracking};
-        const double left = Cx(r) - (TextWidth(cr, head.c_str(), fitted) + TextWidth(cr, tail.c_str(), fitted)) / 2;
+        const double left =
+            Cx(r) - (TextWidth(cr, head.c_str(), fitted) + TextWidth(cr, tail.c_str(), fitted)) / 2;
         const double top = Cy(r) - CapHeight(fitted) / 2;
         Text(cr, head.c_str(), left, top, fitted, accent, EAlign::kLeft);
-        Text(cr, tail.c_str(), left + TextWidth(cr, head.c_str(), fitted), top, fitted, kLegend, EAlign::kLeft);
+        Text(cr, tail.c_str(), left + TextWidth(cr, head.c_str(), fitted), top, fitted, kLegend,
+             EAlign::kLeft);
         return;
     }
     // The maker's name, spaced out to the button's width.

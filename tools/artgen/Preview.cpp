@@ -80,7 +80,8 @@ bool WritePreview(const CEditorLayout& layout, const std::string& artFolder, con
         {
             const CTopBarPlaces places = TopBarPlaces(row);
             const int on = position > 0 ? 1 : 0;
-            bool ok = Blit(cr, shared + "Power.png", places.power, on * (places.power.bottom - places.power.top));
+            bool ok =
+                Blit(cr, shared + "Power.png", places.power, on * (places.power.bottom - places.power.top));
             ok = ok && Blit(cr, shared + "Settings.png", places.settings, 0);
             ok = ok && Blit(cr, shared + "PrevPreset.png", places.previous, 0);
             ok = ok && Blit(cr, shared + "NextPreset.png", places.next, 0);

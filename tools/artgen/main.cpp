@@ -28,7 +28,7 @@ extern "C" __attribute__((visibility("default"))) const char* __lsan_default_sup
 
 namespace {
 
-const CEditorLayout* const kLayouts[] = {&COMP_LAYOUT,    &GATE_LAYOUT,     &PULSE_EQ_LAYOUT,
+const CEditorLayout* const kLayouts[] = {&COMP_LAYOUT,     &GATE_LAYOUT,    &PULSE_EQ_LAYOUT,
                                          &BUS_COMP_LAYOUT, &EXCITER_LAYOUT, &PREAMP_LAYOUT};
 
 bool MakeFolder(const std::string& path)

@@ -20,6 +20,7 @@
 #include "Individual/PreAmp/Layout.h"
 #include "Individual/PulseEq/Layout.h"
 #include "Platform/gui/draw/Bitmap.h"
+#include "PlexSDK/BaseEditor.h"
 #include "Sources/Products.h"
 
 namespace {
@@ -27,7 +28,7 @@ namespace {
 struct CExpectedBitmap
 {
     const char* name;
-    int frames;       // images stacked vertically
+    int frames;  // images stacked vertically
     int width;
     int frameHeight;
 };
@@ -47,7 +48,7 @@ const CExpectedBitmap kBitmaps[] = {
     {"vintage_switch.png", 2, 22, 34},
     {"vintage_switch_2.png", 2, 26, 40},
     {"vintage_switch_3.png", 2, 52, 24},
-    {"LevelMeter.png", 1, 3, 96},        // one LED per pixel row: 96 LEDs
+    {"LevelMeter.png", 1, 3, 96},  // one LED per pixel row: 96 LEDs
     {"RmsMeter.png", 1, 3, 96},
     {"PeakLevelMeter.png", 74, 3, 96},
     {"LevelOverload.png", 15, 5, 3},
@@ -84,8 +85,8 @@ struct CProductArt
 {
     EProduct product;
     const CEditorLayout* layout;
-    int minWidth, minHeight;     // what the layout needs at least
-    std::set<int> unplaced;      // parameters no control of the layout serves
+    int minWidth, minHeight;  // what the layout needs at least
+    std::set<int> unplaced;   // parameters no control of the layout serves
 };
 
 const std::vector<CProductArt>& Products()
@@ -363,16 +364,16 @@ TEST(Art, EachLayoutServesEveryParameterOnce)
             for (int i = 0; i < layout.rowCount; ++i)
             {
                 const CEditorLayoutRow& row = layout.rows[i];
-                const bool serves = row.kind == EControlKind::kKnob || row.kind == EControlKind::kOnOffButton ||
-                                    row.kind == EControlKind::kListControl || row.kind == EControlKind::kTopBar;
+                const bool serves =
+                    row.kind == EControlKind::kKnob || row.kind == EControlKind::kOnOffButton ||
+                    row.kind == EControlKind::kListControl || row.kind == EControlKind::kTopBar;
                 if (!serves || row.tag != parameter.index)
                     continue;
                 ++controls;
                 if (row.kind == EControlKind::kTopBar)
                     continue;
-                const int steps = parameter.curve == kCurveStepped
-                                      ? int(parameter.maximum - parameter.minimum) + 1
-                                      : 0;
+                const int steps =
+                    parameter.curve == kCurveStepped ? int(parameter.maximum - parameter.minimum) + 1 : 0;
                 EXPECT_EQ(row.steps, steps) << layout.product << " " << parameter.name;
                 if (row.kind == EControlKind::kKnob && row.frames < 100)
                 {
@@ -381,6 +382,34 @@ TEST(Art, EachLayoutServesEveryParameterOnce)
             }
             const int expected = p.unplaced.count(parameter.index) ? 0 : 1;
             EXPECT_EQ(controls, expected) << layout.product << " " << parameter.name;
+        }
+    }
+}
+
+// The layouts write the framework's fixed tags as numbers (they depend on nothing): they must be
+// the framework's.
+TEST(Art, FixedTagsAreTheFrameworks)
+{
+    for (const CProductArt& p : Products())
+    {
+        int peakMeters = 0;
+        for (int i = 0; i < p.layout->rowCount; ++i)
+        {
+            const CEditorLayoutRow& row = p.layout->rows[i];
+            if (row.kind == EControlKind::kKickButton)
+            {
+                EXPECT_TRUE(row.tag == TAG_MODULE_OPTION_MENU || row.tag == TAG_PRODUCT_LINK ||
+                            row.tag == TAG_HOME_LINK)
+                    << p.layout->product << " row " << i + 1;
+            }
+            if (row.kind == EControlKind::kPeakMeter)
+            {
+                EXPECT_EQ(row.tag, TAG_PEAK_METER + peakMeters++) << p.layout->product;
+            }
+            if (row.kind == EControlKind::kOverloadLamp)
+            {
+                EXPECT_EQ(row.tag, TAG_OVERLOAD_LED) << p.layout->product;
+            }
         }
     }
 }
