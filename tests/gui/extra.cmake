@@ -25,4 +25,4 @@ endif()
 
 # The art test reads the generator's output and the bundles' resources.
 add_dependencies(tests_gui art)
-target_compile_definitions(tests_gui PRIVATE VX_ART_DIR="${VX_ART_DIR}")
+target_compile_definitions(tests_gui PRIVATE VX_ART_DIR="${VX_ART_DIR}" VX_ARTGEN="$<TARGET_FILE:artgen>")

@@ -4,9 +4,13 @@
 // layout fitting its window with the bitmaps as drawn.
 #include <cairo/cairo.h>
 #include <dirent.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -22,6 +26,7 @@
 #include "Platform/gui/draw/Bitmap.h"
 #include "PlexSDK/BaseEditor.h"
 #include "Sources/Products.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -411,6 +416,38 @@ TEST(Art, FixedTagsAreTheFrameworks)
                 EXPECT_EQ(row.tag, TAG_OVERLOAD_LED) << p.layout->product;
             }
         }
+    }
+}
+
+std::string Bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Run again, the generator writes the very bytes the build wrote.
+TEST(Art, TheGeneratorDrawsTheSameBytesOnEveryRun)
+{
+    CTempFolder folder;
+    std::string program = VX_ARTGEN;
+    std::string target = folder.Path() + "/art";
+    char* argv[] = {&program[0], &target[0], nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    std::vector<std::string> files;
+    for (const std::string& name : FilesIn(std::string(VX_ART_DIR) + "/shared"))
+        files.push_back("shared/" + name);
+    for (const CProductArt& p : Products())
+        files.push_back(std::string(p.layout->product) + "/" + EDITOR_BACKGROUND);
+    for (const std::string& file : files)
+    {
+        const std::string built = Bytes(std::string(VX_ART_DIR) + "/" + file);
+        EXPECT_FALSE(built.empty()) << file;
+        EXPECT_TRUE(built == Bytes(target + "/" + file)) << file;
     }
 }
 
