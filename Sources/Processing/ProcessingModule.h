@@ -89,7 +89,10 @@ public:
     // Ballistics over the milliseconds since the previous call (user-interface thread).
     void MeterDecay(float ms);
 
+    // The views read the ring and the rate on the user-interface thread while the audio thread
+    // pushes, and while a host may set a new rate from any thread.
     CCircularBuffer& GetAnalysisRing() { return analysis; }
+    const CCircularBuffer& GetAnalysisRing() const { return analysis; }
     CBaseEffect* GetOwner() const { return owner; }
     float GetSampleRate() const { return sampleRate; }
 
@@ -195,7 +198,7 @@ protected:
                                            CMeterCell(-0.00015f)};
     CMeterCell sidechain{-0.01f};
     CMeterCell vu{-0.005f};
-    float sampleRate = 0.f;
+    CRelaxed<float> sampleRate = 0.f;
     CCircularBuffer analysis;
     CRelaxed<bool> enabled = false;
     // The parameter generation at the last SettingsMoved; none after Reset or a new rate.

@@ -188,6 +188,11 @@ TEST_F(Analyzer, ChannelsBlockLimitAndWaveform)
     }
     EXPECT_EQ(analyzer.GetWaveform1()[0], 64.f);
     EXPECT_EQ(analyzer.GetWaveform1()[383], 447.f);
+
+    // Setting the rate, even the same one, clears the copied history.
+    analyzer.SetSampleRate(RATE);
+    EXPECT_EQ(analyzer.GetWaveform1()[0], 0.f);
+    EXPECT_EQ(analyzer.GetWaveform1()[383], 0.f);
 }
 
 }  // namespace

@@ -87,11 +87,23 @@ void CAnalyzer::SetFftSize(int n)
 void CAnalyzer::SetSampleRate(float fs)
 {
     sampleRate = fs;
-    Free(waveform1);
-    Free(waveform2);
-    waveformCapacity = fs > 0.f ? 10 * static_cast<int>(fs) : 0;
-    waveform1 = NewZeroed(waveformCapacity);
-    waveform2 = NewZeroed(waveformCapacity);
+    // The views set the rate before every block: arrays of the same size are kept, and cleared
+    // only when a waveform mode has written them, so the spectrum and band modes pay nothing.
+    const int capacity = fs > 0.f ? 10 * static_cast<int>(fs) : 0;
+    if (capacity != waveformCapacity || !waveform1)
+    {
+        Free(waveform1);
+        Free(waveform2);
+        waveformCapacity = capacity;
+        waveform1 = NewZeroed(waveformCapacity);
+        waveform2 = NewZeroed(waveformCapacity);
+    }
+    else if (waveformsWritten)
+    {
+        std::memset(waveform1, 0, sizeof(float) * static_cast<size_t>(waveformCapacity));
+        std::memset(waveform2, 0, sizeof(float) * static_cast<size_t>(waveformCapacity));
+    }
+    waveformsWritten = false;
     for (int i = 0; i < NUM_BANDS; ++i)
     {
         bandFilters[i].calc_filter_coeffs(3, kFreqValues[i], fs, 0.1, 0.0, true);
@@ -167,9 +179,15 @@ void CAnalyzer::Process(float* first1, float* first2, float* second1, float* sec
     // The waveform arrays hold 10 s at the rate last set; a longer history is cut to them.
     const int waveformCount = waveformLength < waveformCapacity ? waveformLength : waveformCapacity;
     if (mode == kModeWaveform1 && waveform1)
+    {
         waveformRing1.CopyTo(waveform1, waveformCount);
+        waveformsWritten = true;
+    }
     else if (mode == kModeWaveform2 && waveform2)
+    {
         waveformRing2.CopyTo(waveform2, waveformCount);
+        waveformsWritten = true;
+    }
     else if (mode == kModeSpectrum)
         ComputeSpectrum(count);
     else if (mode == kModeBands)

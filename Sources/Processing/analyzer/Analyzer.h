@@ -75,6 +75,7 @@ private:
     float* waveform1 = nullptr;
     float* waveform2 = nullptr;
     int waveformCapacity = 0;
+    bool waveformsWritten = false;
     float* lastBlock1 = nullptr;
     float* lastBlock2 = nullptr;
     int lastBlockLength = 0;

@@ -5,6 +5,7 @@
 #include "TesselDSP/Core/EnvelopeFollower.h"
 #include "TesselDSP/Core/RmsDetector.h"
 #include "TesselDSP/Core/Util.h"
+#include "utilities/Relaxed.h"
 
 namespace dsp {
 
@@ -47,7 +48,7 @@ public:
     };
     CCurve GetCurve() const
     {
-        const float s = limiter ? 1.f : slope;
+        const float s = limiter ? 1.f : slope.load();
         return CCurve{kneeBottom, kneeTop, kneeFactor * s, s, threshold, makeUpGain};
     }
 
@@ -98,16 +99,17 @@ private:
     TesselDSP::CRmsDetector<float> leftDetector;
     TesselDSP::CRmsDetector<float> rightDetector;
     float sampleRate;
-    bool limiter = false;
+    // The curve is also read by the dynamics view on the user-interface thread.
+    CRelaxed<bool> limiter = false;
     bool linearRelease = false;
     // Until the owner sets them: a 1:1 curve with a 6 dB knee at 0 dB, finite everywhere.
-    float slope = 0.f;
-    float threshold = 0.f;
-    float kneeTop = 6.f;
-    float kneeBottom = -6.f;
-    float kneeFactor = -0.25f / 6.f;
-    float knee = 6.f;
-    float makeUpGain = 1.f;
+    CRelaxed<float> slope = 0.f;
+    CRelaxed<float> threshold = 0.f;
+    CRelaxed<float> kneeTop = 6.f;
+    CRelaxed<float> kneeBottom = -6.f;
+    CRelaxed<float> kneeFactor = -0.25f / 6.f;
+    CRelaxed<float> knee = 6.f;
+    CRelaxed<float> makeUpGain = 1.f;
 };
 
 }  // namespace dsp
