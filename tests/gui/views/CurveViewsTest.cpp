@@ -28,16 +28,10 @@ double DotY(double levelDb)
     return HEIGHT - 67.0 * (levelDb + 40.0) / 40.0;
 }
 
-class DynamicsView : public CViewTest
+class DynamicsView : public CAttachedViewTest<CDynamicsView>
 {
 protected:
-    void SetUp() override
-    {
-        CViewTest::SetUp();
-        view = Attach(new CDynamicsView(CRect(0, 0, WIDTH, HEIGHT), frame));
-    }
     CFakeModule module;
-    CDynamicsView* view = nullptr;
 };
 
 class EqView : public CViewTest

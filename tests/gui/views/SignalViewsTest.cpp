@@ -28,14 +28,9 @@ double Column(double frequency)
     return std::log(frequency / 20.0) / std::log(1000.0) * (WIDTH + 1);
 }
 
-class SpectrumView : public CViewTest
+class SpectrumView : public CAttachedViewTest<CSpectrumView>
 {
 protected:
-    void SetUp() override
-    {
-        CViewTest::SetUp();
-        view = Attach(new CSpectrumView(CRect(0, 0, WIDTH, HEIGHT), frame));
-    }
     // Enough refreshes for the first frame (the fifth) and for the smoothing to settle.
     void Refresh(float rate, int times = 30)
     {
@@ -43,31 +38,18 @@ protected:
             view->Update(ring, rate);
     }
     CCircularBuffer ring;
-    CSpectrumView* view = nullptr;
 };
 
-class OctaveBandView : public CViewTest
+class OctaveBandView : public CAttachedViewTest<COctaveBandView>
 {
 protected:
-    void SetUp() override
-    {
-        CViewTest::SetUp();
-        view = Attach(new COctaveBandView(CRect(0, 0, WIDTH, HEIGHT), frame));
-    }
     CCircularBuffer ring;
-    COctaveBandView* view = nullptr;
 };
 
-class GoniometerView : public CViewTest
+class GoniometerView : public CAttachedViewTest<CGoniometerView>
 {
 protected:
-    void SetUp() override
-    {
-        CViewTest::SetUp();
-        view = Attach(new CGoniometerView(CRect(0, 0, WIDTH, HEIGHT), frame));
-    }
     CCircularBuffer left, right;
-    CGoniometerView* view = nullptr;
 };
 
 }  // namespace

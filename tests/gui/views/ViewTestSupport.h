@@ -75,6 +75,19 @@ protected:
     VSTGUI::CFrame* frame = nullptr;
 };
 
+// The same with a view of the display's size built on the frame and attached.
+template <typename TView>
+class CAttachedViewTest : public CViewTest
+{
+protected:
+    void SetUp() override
+    {
+        CViewTest::SetUp();
+        view = Attach(new TView(VSTGUI::CRect(0, 0, WIDTH, HEIGHT), frame));
+    }
+    TView* view = nullptr;
+};
+
 // 0xAARRGGBB of a colour composited once over opaque black.
 inline uint32_t OverBlack(const VSTGUI::CColor& c)
 {
