@@ -1,13 +1,15 @@
 // Stereo second-order section. T is the type of the design values; M chooses the design:
 // 1 the cookbook formulas (Q, bandwidth in octaves or shelf slope), 0 the bilinear designs on
-// K = tan(pi f / fs) (Q everywhere). Processing is transposed direct form II in double, both
-// channels as one SSE2 pair.
+// K = tan(pi f / fs) (Q everywhere). A single-precision design whose poles lie too near z = 1
+// for single precision is computed in double. Processing is transposed direct form II in
+// double, both channels as one SSE2 pair.
 #pragma once
 
 #include <emmintrin.h>
 
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 #include "TesselDSP/Core/DenormalKiller.h"
 #include "TesselDSP/Core/FilterResponse.h"
@@ -126,8 +128,8 @@ public:
         _mm_store_pd(state2, run.s2);
     }
 
-    void ComputeRBJ();
-    void ComputeZLZ();
+    void ComputeRBJ() { Compute<1>(); }
+    void ComputeZLZ() { Compute<0>(); }
 
     // Multiplies this filter's magnitude into response; callable from the user-interface thread
     // while the audio thread runs the filter (the pairs and state are not touched).
@@ -154,12 +156,53 @@ public:
     T GetSampleRate() const { return sampleRate; }
 
 private:
-    void Design()
+    // The five coefficients of a design, and how near its poles may lie to z = 1: 1 - cos(w0)
+    // in design 1, K² in design 0.
+    template <typename U>
+    struct CDesign
     {
-        if constexpr (M == 1)
-            ComputeRBJ();
+        U b0, b1, b2, a1, a2;
+        U nearness;
+    };
+
+    template <typename U>
+    static CDesign<U> DesignRBJ(int t, U rate, U f0, U shape, U gain);
+    template <typename U>
+    static CDesign<U> DesignZLZ(int t, U rate, U f0, U shape, U gain);
+    template <int D, typename U>
+    static CDesign<U> DesignOf(int t, U rate, U f0, U shape, U gain)
+    {
+        if constexpr (D == 1)
+            return DesignRBJ<U>(t, rate, f0, shape, gain);
         else
-            ComputeZLZ();
+            return DesignZLZ<U>(t, rate, f0, shape, gain);
+    }
+
+    void Design() { Compute<M>(); }
+
+    // Below this nearness single precision keeps fewer than about ten bits of the poles'
+    // distance from z = 1 (high rates, low corners): the design loses its corner and, at
+    // 384 kHz and above, its stability. Such designs are computed in double and kept so.
+    static constexpr double SINGLE_PRECISION_NEARNESS = 1.0 / 16384.0;
+
+    template <int D>
+    void Compute()
+    {
+        const int t = type;
+        if (t < kBiquadLowPass || t > kBiquadHighShelf)
+            return;
+        const T rate = sampleRate, f0 = frequency, q = shape, g = gain;
+        const CDesign<T> d = DesignOf<D, T>(t, rate, f0, q, g);
+        if constexpr (!std::is_same_v<T, double>)
+        {
+            if (!(static_cast<double>(d.nearness) >= SINGLE_PRECISION_NEARNESS))
+            {
+                const CDesign<double> e = DesignOf<D, double>(t, rate, f0, q, g);
+                SetDesigned(e.b0, e.b1, e.b2, e.a1, e.a2);
+                return;
+            }
+        }
+        SetDesigned(d.b0, d.b1, d.b2, d.a1, d.a2);
     }
 
     void CopyToPairs()
@@ -180,7 +223,7 @@ private:
             v = static_cast<T>(0);
     }
 
-    void SetDesigned(T nb0, T nb1, T nb2, T na1, T na2)
+    void SetDesigned(double nb0, double nb1, double nb2, double na1, double na2)
     {
         b0 = nb0;
         b1 = nb1;
@@ -208,13 +251,14 @@ private:
     alignas(16) double pa2[2];
     alignas(16) double state1[2];
     alignas(16) double state2[2];
-    // The design values are read by the views on another thread: relaxed atomics.
+    // The design values are read by the views on another thread: relaxed atomics. The
+    // coefficients are held in double, which a single-precision design widens exactly.
     CRelaxed<T> sampleRate;
-    CRelaxed<T> b0 = static_cast<T>(1);
-    CRelaxed<T> b1 = static_cast<T>(0);
-    CRelaxed<T> b2 = static_cast<T>(0);
-    CRelaxed<T> a1 = static_cast<T>(0);
-    CRelaxed<T> a2 = static_cast<T>(0);
+    CRelaxed<double> b0 = 1.0;
+    CRelaxed<double> b1 = 0.0;
+    CRelaxed<double> b2 = 0.0;
+    CRelaxed<double> a1 = 0.0;
+    CRelaxed<double> a2 = 0.0;
     T further[4] = {};  // cleared with the state; kept for the processors that use them
     CRelaxed<T> frequency = static_cast<T>(0);
     CRelaxed<T> shape = static_cast<T>(0);
@@ -224,174 +268,190 @@ private:
 };
 
 template <typename T, int M>
-void CBiquadFilter<T, M>::ComputeRBJ()
+template <typename U>
+auto CBiquadFilter<T, M>::DesignRBJ(int t, U rate, U f0, U shape, U gain) -> CDesign<U>
 {
-    const int t = type;
-    if (t < kBiquadLowPass || t > kBiquadHighShelf)
-        return;
-    const T one = static_cast<T>(1);
-    const T two = static_cast<T>(2);
-    const T half = static_cast<T>(0.5);
-    const T q = shape;
-    const T w0 = frequency * static_cast<T>(6.283185307179586) / sampleRate;
-    const T cs = static_cast<T>(std::cos(static_cast<double>(w0)));
-    const T sn = static_cast<T>(std::sin(static_cast<double>(w0)));
-    T alpha = static_cast<T>(0);
-    T A = one;
-    T beta = static_cast<T>(0);
+    CDesign<U> d{};
+    auto set = [&d](U nb0, U nb1, U nb2, U na1, U na2) {
+        d.b0 = nb0;
+        d.b1 = nb1;
+        d.b2 = nb2;
+        d.a1 = na1;
+        d.a2 = na2;
+    };
+    const U one = static_cast<U>(1);
+    const U two = static_cast<U>(2);
+    const U half = static_cast<U>(0.5);
+    const U q = shape;
+    const U w0 = f0 * static_cast<U>(6.283185307179586) / rate;
+    const U cs = static_cast<U>(std::cos(static_cast<double>(w0)));
+    const U sn = static_cast<U>(std::sin(static_cast<double>(w0)));
+    d.nearness = one - cs;
+    U alpha = static_cast<U>(0);
+    U A = one;
+    U beta = static_cast<U>(0);
     if (t <= kBiquadHighPass)
     {
         alpha = sn * half / q;
     }
     else if (t <= kBiquadPeaking)
     {
-        const T x = q * static_cast<T>(0.34657359027997264) * w0 / sn;
-        alpha = static_cast<T>(std::sinh(static_cast<double>(x)) * static_cast<double>(sn));
+        const U x = q * static_cast<U>(0.34657359027997264) * w0 / sn;
+        alpha = static_cast<U>(std::sinh(static_cast<double>(x)) * static_cast<double>(sn));
     }
     if (t >= kBiquadPeaking)
-        A = DbToGain<T>(gain * half);
+        A = DbToGain<U>(gain * half);
     if (t >= kBiquadLowShelf)
     {
-        const T root = (one / q - one) * (one / A + A) + two;
-        alpha = static_cast<T>(static_cast<double>(sn * half) * std::sqrt(static_cast<double>(root)));
-        beta = static_cast<T>(2.0 * std::sqrt(static_cast<double>(A)) * static_cast<double>(alpha));
+        const U root = (one / q - one) * (one / A + A) + two;
+        alpha = static_cast<U>(static_cast<double>(sn * half) * std::sqrt(static_cast<double>(root)));
+        beta = static_cast<U>(2.0 * std::sqrt(static_cast<double>(A)) * static_cast<double>(alpha));
     }
 
-    T n;
+    U n;
     switch (t)
     {
     case kBiquadLowPass:
     {
         n = one / (one + alpha);
-        const T nb0 = (one - cs) * half * n;
-        SetDesigned(nb0, two * nb0, nb0, -two * cs * n, (one - alpha) * n);
+        const U nb0 = (one - cs) * half * n;
+        set(nb0, two * nb0, nb0, -two * cs * n, (one - alpha) * n);
         break;
     }
     case kBiquadHighPass:
     {
         n = one / (one + alpha);
-        const T nb0 = (one + cs) * half * n;
-        SetDesigned(nb0, -two * nb0, nb0, -two * cs * n, (one - alpha) * n);
+        const U nb0 = (one + cs) * half * n;
+        set(nb0, -two * nb0, nb0, -two * cs * n, (one - alpha) * n);
         break;
     }
     case kBiquadBandPass:
         n = one / (one + alpha);
-        SetDesigned(alpha * n, static_cast<T>(0), -alpha * n, -two * cs * n, (one - alpha) * n);
+        set(alpha * n, static_cast<U>(0), -alpha * n, -two * cs * n, (one - alpha) * n);
         break;
     case kBiquadNotch:
         n = one / (one + alpha);
-        SetDesigned(n, -two * cs * n, n, -two * cs * n, (one - alpha) * n);
+        set(n, -two * cs * n, n, -two * cs * n, (one - alpha) * n);
         break;
     case kBiquadPeaking:
         n = one / (one + alpha / A);
-        SetDesigned((one + alpha * A) * n, -two * cs * n, (one - alpha * A) * n, -two * cs * n,
-                    (one - alpha / A) * n);
+        set((one + alpha * A) * n, -two * cs * n, (one - alpha * A) * n, -two * cs * n,
+            (one - alpha / A) * n);
         break;
     case kBiquadLowShelf:
         n = one / ((A + one) + (A - one) * cs + beta);
-        SetDesigned(A * ((A + one) - (A - one) * cs + beta) * n, two * A * ((A - one) - (A + one) * cs) * n,
-                    A * ((A + one) - (A - one) * cs - beta) * n, -two * ((A + one) * cs + (A - one)) * n,
-                    ((A + one) + (A - one) * cs - beta) * n);
+        set(A * ((A + one) - (A - one) * cs + beta) * n, two * A * ((A - one) - (A + one) * cs) * n,
+            A * ((A + one) - (A - one) * cs - beta) * n, -two * ((A + one) * cs + (A - one)) * n,
+            ((A + one) + (A - one) * cs - beta) * n);
         break;
     default:  // kBiquadHighShelf
         n = one / ((A + one) - (A - one) * cs + beta);
-        SetDesigned(A * ((A + one) + (A - one) * cs + beta) * n, -two * A * ((A - one) + (A + one) * cs) * n,
-                    A * ((A + one) + (A - one) * cs - beta) * n, two * ((A - one) - (A + one) * cs) * n,
-                    ((A + one) - (A - one) * cs - beta) * n);
+        set(A * ((A + one) + (A - one) * cs + beta) * n, -two * A * ((A - one) + (A + one) * cs) * n,
+            A * ((A + one) + (A - one) * cs - beta) * n, two * ((A - one) - (A + one) * cs) * n,
+            ((A + one) - (A - one) * cs - beta) * n);
         break;
     }
+    return d;
 }
 
 template <typename T, int M>
-void CBiquadFilter<T, M>::ComputeZLZ()
+template <typename U>
+auto CBiquadFilter<T, M>::DesignZLZ(int t, U rate, U f0, U shape, U gain) -> CDesign<U>
 {
-    const int t = type;
-    if (t < kBiquadLowPass || t > kBiquadHighShelf)
-        return;
-    const T one = static_cast<T>(1);
-    const T two = static_cast<T>(2);
-    const T g = gain;
-    const T V = static_cast<T>(FastPow2(static_cast<float>(std::fabs(g) * static_cast<T>(0.16609640474436813))));
-    const T K = static_cast<T>(std::tan(static_cast<double>(frequency * static_cast<T>(3.141592653589793) / sampleRate)));
-    const T K2 = K * K;
-    const T q = K / shape;
-    const bool boost = g >= static_cast<T>(0);
+    CDesign<U> d{};
+    auto set = [&d](U nb0, U nb1, U nb2, U na1, U na2) {
+        d.b0 = nb0;
+        d.b1 = nb1;
+        d.b2 = nb2;
+        d.a1 = na1;
+        d.a2 = na2;
+    };
+    const U one = static_cast<U>(1);
+    const U two = static_cast<U>(2);
+    const U g = gain;
+    const U V = static_cast<U>(FastPow2(static_cast<float>(std::fabs(g) * static_cast<U>(0.16609640474436813))));
+    const U K = static_cast<U>(std::tan(static_cast<double>(f0 * static_cast<U>(3.141592653589793) / rate)));
+    const U K2 = K * K;
+    d.nearness = K2;
+    const U q = K / shape;
+    const bool boost = g >= static_cast<U>(0);
 
-    T n;
+    U n;
     switch (t)
     {
     case kBiquadLowPass:
     {
         n = one / (one + q + K2);
-        const T nb0 = K2 * n;
-        SetDesigned(nb0, two * nb0, nb0, two * (K2 - one) * n, (one - q + K2) * n);
+        const U nb0 = K2 * n;
+        set(nb0, two * nb0, nb0, two * (K2 - one) * n, (one - q + K2) * n);
         break;
     }
     case kBiquadHighPass:
         n = one / (one + q + K2);
-        SetDesigned(n, -two * n, n, two * (K2 - one) * n, (one - q + K2) * n);
+        set(n, -two * n, n, two * (K2 - one) * n, (one - q + K2) * n);
         break;
     case kBiquadBandPass:
         n = one / (one + q + K2);
-        SetDesigned(q * n, static_cast<T>(0), -q * n, two * (K2 - one) * n, (one - q + K2) * n);
+        set(q * n, static_cast<U>(0), -q * n, two * (K2 - one) * n, (one - q + K2) * n);
         break;
     case kBiquadNotch:
     {
         n = one / (one + q + K2);
-        const T nb0 = (one + K2) * n;
-        const T nb1 = two * (K2 - one) * n;
-        SetDesigned(nb0, nb1, nb0, nb1, (one - q + K2) * n);
+        const U nb0 = (one + K2) * n;
+        const U nb1 = two * (K2 - one) * n;
+        set(nb0, nb1, nb0, nb1, (one - q + K2) * n);
         break;
     }
     case kBiquadPeaking:
         if (boost)
         {
             n = one / (one + q + K2);
-            const T nb1 = two * (K2 - one) * n;
-            SetDesigned((one + V * q + K2) * n, nb1, (one - V * q + K2) * n, nb1, (one - q + K2) * n);
+            const U nb1 = two * (K2 - one) * n;
+            set((one + V * q + K2) * n, nb1, (one - V * q + K2) * n, nb1, (one - q + K2) * n);
         }
         else
         {
             n = one / (one + V * q + K2);
-            const T nb1 = two * (K2 - one) * n;
-            SetDesigned((one + q + K2) * n, nb1, (one - q + K2) * n, nb1, (one - V * q + K2) * n);
+            const U nb1 = two * (K2 - one) * n;
+            set((one + q + K2) * n, nb1, (one - q + K2) * n, nb1, (one - V * q + K2) * n);
         }
         break;
     case kBiquadLowShelf:
     {
-        const T s = static_cast<T>(std::sqrt(static_cast<double>(V)) * static_cast<double>(q));
+        const U s = static_cast<U>(std::sqrt(static_cast<double>(V)) * static_cast<double>(q));
         if (boost)
         {
             n = one / (one + q + K2);
-            SetDesigned((one + s + V * K2) * n, two * (V * K2 - one) * n, (one - s + V * K2) * n,
-                        two * (K2 - one) * n, (one - q + K2) * n);
+            set((one + s + V * K2) * n, two * (V * K2 - one) * n, (one - s + V * K2) * n,
+                two * (K2 - one) * n, (one - q + K2) * n);
         }
         else
         {
             n = one / (one + s + V * K2);
-            SetDesigned((one + q + K2) * n, two * (K2 - one) * n, (one - q + K2) * n, two * (V * K2 - one) * n,
-                        (one - s + V * K2) * n);
+            set((one + q + K2) * n, two * (K2 - one) * n, (one - q + K2) * n, two * (V * K2 - one) * n,
+                (one - s + V * K2) * n);
         }
         break;
     }
     default:  // kBiquadHighShelf
     {
-        const T s = static_cast<T>(std::sqrt(static_cast<double>(V)) * static_cast<double>(q));
+        const U s = static_cast<U>(std::sqrt(static_cast<double>(V)) * static_cast<double>(q));
         if (boost)
         {
             n = one / (one + q + K2);
-            SetDesigned((V + s + K2) * n, two * (K2 - V) * n, (V - s + K2) * n, two * (K2 - one) * n,
-                        (one - q + K2) * n);
+            set((V + s + K2) * n, two * (K2 - V) * n, (V - s + K2) * n, two * (K2 - one) * n,
+                (one - q + K2) * n);
         }
         else
         {
             n = one / (V + s + K2);
-            SetDesigned((one + q + K2) * n, two * (K2 - one) * n, (one - q + K2) * n, two * (K2 - V) * n,
-                        (V - s + K2) * n);
+            set((one + q + K2) * n, two * (K2 - one) * n, (one - q + K2) * n, two * (K2 - V) * n,
+                (V - s + K2) * n);
         }
         break;
     }
     }
+    return d;
 }
 
 }  // namespace TesselDSP

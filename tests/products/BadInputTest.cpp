@@ -50,16 +50,19 @@ class CEffectRun
 {
 public:
     CEffectRun(const CProduct& product, bool working, float rate = RATE)
+        : CEffectRun(product.name, working ? product.working : CSettings(), rate)
+    {
+    }
+
+    CEffectRun(const char* product, const CSettings& settings, float rate = RATE)
     {
         std::string error;
-        loaded = host.Load(std::string(VX_BUNDLE_DIR) + "/" + product.name + ".bundle", &error);
+        loaded = host.Load(std::string(VX_BUNDLE_DIR) + "/" + product + ".bundle", &error);
         EXPECT_TRUE(loaded) << error;
         host.SetSampleRate(rate);
         host.SetBlockSize(BLOCK);
         host.Resume();
-        if (!working)
-            return;
-        for (const auto& [name, value] : product.working)
+        for (const auto& [name, value] : settings)
         {
             const int index = host.FindParameter(name);
             EXPECT_GE(index, 0) << name;
@@ -67,14 +70,15 @@ public:
         }
     }
 
-    // A -10 dBFS sine pair at 440 and 660 Hz (at 48 kHz) from the absolute sample position on.
-    static void Signal(int64_t position, int n, std::vector<float>& left, std::vector<float>& right)
+    // A -10 dBFS sine pair at 440 and 660 Hz from the absolute sample position on.
+    static void Signal(int64_t position, int n, std::vector<float>& left, std::vector<float>& right,
+                       double rate = RATE)
     {
         left.resize(n);
         right.resize(n);
         for (int i = 0; i < n; ++i)
         {
-            const double t = (double)(position + i) / RATE;
+            const double t = (double)(position + i) / rate;
             left[i] = (float)(0.316 * std::sin(2.0 * M_PI * 440.0 * t));
             right[i] = (float)(0.316 * std::sin(2.0 * M_PI * 660.0 * t));
         }
@@ -201,6 +205,60 @@ TEST(BadInput, NonFiniteOrOverflowingInputLeavesNoTrace)
                     EXPECT_LE(largest, 1e-6) << "-120 dB";
                 }
             }
+        }
+    }
+}
+
+
+// The lowest corners at the steepest slopes, where single precision loses a design first, run
+// for seconds at the highest rates: the output stays finite, steady and at the level it has at
+// 48 kHz.
+TEST(BadInput, FiltersStayStableUpTo768kHz)
+{
+    const std::pair<const char*, CSettings> cases[] = {
+        {"VX-Comp", {{"Threshold", 1.f}, {"SC Slope", 1.f}, {"SC Freq", 0.f}}},
+        {"VX-Gate", {{"SC HPF", 0.f}, {"SC HPF Slope", 0.75f}, {"SC Listen", 1.f}}},
+        {"VX-Gate", {{"SC HPF", 0.f}, {"SC HPF Slope", 1.f}, {"SC Listen", 1.f}}},
+        {"VX-Gate", {{"SC LPF", 0.f}, {"SC LPF Slope", 0.75f}, {"SC Listen", 1.f}}},
+        {"VX-PulseEq",
+         {{"HPF", 0.15f}, {"LF Boost", 1.f}, {"LF Cut", 1.f}, {"LF Cut Freq", 0.f}, {"HF Cut", 1.f},
+          {"HF Cut Freq", 0.f}, {"HF Boost", 1.f}, {"HF Freq", 0.f}}},
+        {"VX-BusComp", {{"Threshold", 0.f}, {"Ratio", 1.f}, {"SC Slope", 1.f}, {"SC Freq", 0.f}}},
+        {"VX-Exciter", PRODUCTS[4].working},
+        {"VX-PreAmp", PRODUCTS[5].working},
+    };
+    for (const auto& [product, settings] : cases)
+    {
+        double reference = 0.0;  // the level at 48 kHz
+        for (float rate : {48000.f, 384000.f, 768000.f})
+        {
+            SCOPED_TRACE(testing::Message() << product << " at " << rate << " Hz");
+            CEffectRun run(product, settings, rate);
+            ASSERT_TRUE(run.loaded);
+            std::vector<float> inL, inR, outL, outR;
+            float peak = 0.f;
+            bool finite = true;
+            double levels[3] = {};  // dB, second by second
+            for (int second = 0; second < 3 && finite; ++second)
+            {
+                CEffectRun::Signal((int64_t)second * (int64_t)rate, (int)rate, inL, inR, rate);
+                run.Process(inL, inR, outL, outR);
+                finite = AllFinite(outL) && AllFinite(outR);
+                double sum = 0.0;
+                for (size_t i = 0; i < outL.size(); ++i)
+                {
+                    peak = std::max({peak, std::fabs(outL[i]), std::fabs(outR[i])});
+                    sum += (double)outL[i] * outL[i] + (double)outR[i] * outR[i];
+                }
+                levels[second] = 10.0 * std::log10(sum / (2.0 * (double)outL.size()) + 1e-30);
+            }
+            EXPECT_TRUE(finite);
+            EXPECT_LT(peak, 4.f);  // +12 dBFS: more than any of these settings gives
+            EXPECT_NEAR(levels[2], levels[1], 0.1) << "a steady input keeps a steady level";
+            if (rate == 48000.f)
+                reference = levels[2];
+            else
+                EXPECT_NEAR(levels[2], reference, 0.5);
         }
     }
 }
