@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Platform/os/SupportFolder.h"
+#include "PlexSDK/BaseControls.h"
 #include "PlexSDK/utilities/AdvancedPresetMenu.h"
 
 namespace {
@@ -67,3 +68,4 @@ void BM_PresetMenuRebuild(benchmark::State& state)
 BENCHMARK(BM_PresetMenuRebuild)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+

@@ -6,6 +6,8 @@
 #include "Platform/os/FileManager.h"
 #include "Platform/os/Launcher.h"
 #include "Platform/os/SupportFolder.h"
+#include "PlexSDK/BaseControls.h"
+#include "PlexSDK/BaseEditor.h"
 #include "PlexSDK/utilities/FileTree.h"
 #include "PlexSDK/utilities/FileUtils.h"
 
@@ -14,8 +16,6 @@ using namespace PresetMenuText;
 
 namespace {
 
-// The tag the browser's menu button and all its submenus share.
-constexpr long PRESET_MENU_TAG = 1002345;
 constexpr int SAVE_PANEL_BUFFER = 2048;
 
 }  // namespace
@@ -29,8 +29,9 @@ CAdvancedPresetMenu::CAdvancedPresetMenu(const CRect& size, CFrame* frame, const
       extension(ext ? ext : ""),
       font(new CFontDesc("Arial", 12, kBoldFace))
 {
-    menuButton = new COptionMenu(CRect(0, 0, size.width(), size.height()), this, PRESET_MENU_TAG, nullptr,
-                                 nullptr, kMultipleCheckStyle | kNoDrawStyle);
+    // No bitmap: the button draws nothing, and a click anywhere on the text opens the menu.
+    menuButton = new CBaseMenuButton(CRect(0, 0, size.width(), size.height()), this, TAG_PRESET_MENU_BUTTON,
+                                     nullptr, kMultipleCheckStyle);
     addView(menuButton);
     CreatePresetDirectories();
     fileTree = new CFileTree(GetFullPresetsPath().c_str(), extension.c_str());
@@ -53,9 +54,9 @@ CAdvancedPresetMenu::CAdvancedPresetMenu(const CAdvancedPresetMenu& other)
     fileTree = new CFileTree(GetFullPresetsPath().c_str(), extension.c_str());
     // The container copied the button first among the children; it answers to this copy, and
     // its menu is made again over this copy's own tree.
-    if (getNbViews() > 0 && getView(0)->isTypeOf("COptionMenu"))
+    if (getNbViews() > 0 && getView(0)->isTypeOf("CBaseMenuButton"))
     {
-        menuButton = static_cast<COptionMenu*>(getView(0));
+        menuButton = static_cast<CBaseMenuButton*>(getView(0));
         menuButton->setListener(this);
     }
     RebuildPresetMenu();
@@ -135,7 +136,7 @@ bool CAdvancedPresetMenu::InsertFolder(COptionMenu* menu, CFileTreeItem* folder)
     {
         if (entry->IsDirectory())
         {
-            auto* submenu = new COptionMenu(CRect(0, 0, 0, 0), this, PRESET_MENU_TAG, nullptr, nullptr,
+            auto* submenu = new COptionMenu(CRect(0, 0, 0, 0), this, TAG_PRESET_MENU_BUTTON, nullptr, nullptr,
                                             kMultipleCheckStyle);
             CMenuItem* item = menu->addEntry(submenu, entry->GetName().c_str());
             submenu->forget();
@@ -168,7 +169,7 @@ bool CAdvancedPresetMenu::MayOverwrite(const std::string& path) const
 
 void CAdvancedPresetMenu::valueChanged(CControl* control)
 {
-    if (!control || control->getTag() != PRESET_MENU_TAG || !control->isTypeOf("COptionMenu"))
+    if (!control || control->getTag() != TAG_PRESET_MENU_BUTTON || !control->isTypeOf("COptionMenu"))
         return;
     // Everything is read now: rebuilding the menu releases the submenu that reported.
     const CMenuItem* chosen = static_cast<COptionMenu*>(control)->getCurrent();
@@ -226,7 +227,10 @@ void CAdvancedPresetMenu::Refreshed()
 
 void CAdvancedPresetMenu::UpdateEditorControls()
 {
-    // The editor framework's CBaseEditor: every control shows what a load or reset set.
+    // Every control shows what a load or reset set.
+    CFrame* frame = getFrame();
+    if (auto* editor = frame ? dynamic_cast<CBaseEditor*>(frame->getEditor()) : nullptr)
+        editor->UpdateAllControls();
 }
 
 void CAdvancedPresetMenu::DoSavePresetAs()

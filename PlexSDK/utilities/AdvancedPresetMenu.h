@@ -9,6 +9,7 @@
 
 #include "Platform/gui/vstgui.h"
 
+class CBaseMenuButton;
 class CFileTree;
 class CFileTreeItem;
 
@@ -57,7 +58,7 @@ public:
 
     const std::string& GetCurrentPresetPath() const { return currentPresetPath; }
     const std::string& GetDisplayText() const { return displayText; }
-    VSTGUI::COptionMenu* GetMenuButton() const { return menuButton; }
+    CBaseMenuButton* GetMenuButton() const { return menuButton; }
     VSTGUI::CFontDesc* GetFont() const { return font; }
     const VSTGUI::CColor& GetTextColor() const { return textColor; }
 
@@ -70,7 +71,7 @@ protected:
     std::string extension;
     VSTGUI::CFontDesc* font = nullptr;
     VSTGUI::CColor textColor = {255, 255, 255, 150};
-    VSTGUI::COptionMenu* menuButton = nullptr;
+    CBaseMenuButton* menuButton = nullptr;
 
 private:
     // True when the folder holds the tree's current file at some depth.

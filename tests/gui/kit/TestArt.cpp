@@ -377,6 +377,11 @@ bool WriteTestArt(const std::string& folder)
     ok &= FrameworkBackground(folder);
     ok &= PeakStrip(folder);
     ok &= MenuButton(folder);
+    // The top bar's bitmaps, under the names it loads: two states stacked, 16 pixels wide.
+    ok &= TwoState(folder, "Power.png", kTopBarButton, kTopBarButton, 0xFF402020, 0xFFF04030, true);
+    ok &= TwoState(folder, "Settings.png", kTopBarButton, kTopBarButton, 0xFF404040, 0xFFC0C0C0, false);
+    ok &= TwoState(folder, "PrevPreset.png", kTopBarButton, kTopBarButton, 0xFF303438, 0xFF90C0F0, false);
+    ok &= TwoState(folder, "NextPreset.png", kTopBarButton, kTopBarButton, 0xFF383430, 0xFFF0C090, false);
     return ok;
 }
 

@@ -34,4 +34,8 @@ constexpr int kFrameworkWidth = 480;
 constexpr int kFrameworkHeight = 320;
 constexpr int kPeakFrames = 25;
 
+// The top bar's "Power.png", "Settings.png", "PrevPreset.png" and "NextPreset.png": two states
+// of this size stacked vertically.
+constexpr int kTopBarButton = 16;
+
 }  // namespace guitest

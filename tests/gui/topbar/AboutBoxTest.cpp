@@ -10,14 +10,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "GuiTestSupport.h"
+#include "gui/GuiTestSupport.h"
 #include "PlexSDK/BaseEffect.h"
 #include "PlexSDK/TopBar/AboutDialog.h"
 #include "ScopedEnv.h"
 #include "Platform/gui/platform/ModalWindow.h"
 #include "Platform/gui/platform/PlatformFrame.h"
 #include "TestProduct.h"
-#include "XvfbServer.h"
+#include "gui/XvfbServer.h"
 
 using namespace VSTGUI;
 using namespace guitest;

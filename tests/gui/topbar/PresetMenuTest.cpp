@@ -21,6 +21,8 @@ class PresetBrowser : public CPresetWorld
 protected:
     CPresetMenu* Open()
     {
+        if (!frame)
+            OpenEditor();
         browser = new CPresetMenu(effect, CRect(40, 4, 200, 26), frame, "Tesselforge/VX-Comp/Plug-In Presets",
                                   "00-User Presets", ".preset");
         frame->addView(browser);
@@ -76,10 +78,12 @@ TEST_F(PresetBrowser, MenuListsTheActionsThenTheTreeWithMarksAlongThePathToTheCu
     EXPECT_EQ(Menu(), std::string("Default Preset*|-|") + ACTIONS +
                           "|00-User Presets{}|Drums{Old{}|Kick|Snare}|Empty{}|Bright");
 
+    const int updates = editor->updates;
     Choose({"Drums", "Snare"});
     EXPECT_FLOAT_EQ(Mark(), 5.f);
     EXPECT_EQ(ProgramPath(), Presets() + "/Drums/Snare.preset");
     EXPECT_EQ(browser->GetDisplayText(), "Snare");
+    EXPECT_EQ(editor->updates, updates + 1);  // the editor's controls show the loaded values
     EXPECT_EQ(Menu(), std::string("Default Preset|-|") + ACTIONS +
                           "|00-User Presets{}|Drums*{Old{}|Kick|Snare*}|Empty{}|Bright");
 
@@ -286,6 +290,8 @@ TEST_F(PresetBrowser, TextIsCentredInItsColourAndFont)
 {
     WritePreset("Drums/Snare.preset", 5.f);
     effect->LoadPreset((Presets() + "/Drums/Snare.preset").c_str());
+    // A black frame of its own, so every lit pixel is the text's.
+    frame = new CFrame(CRect(0, 0, 400, 60), nullptr, nullptr);
     frame->setBackgroundColor(MakeCColor(0, 0, 0));
     Open();
     CFontDesc* font = new CFontDesc("Arial", 16, kBoldFace);
@@ -319,9 +325,11 @@ TEST_F(PresetBrowser, TextIsCentredInItsColourAndFont)
             }
         }
     EXPECT_EQ(differing, 0);
-    ASSERT_GE(right, left);
+    EXPECT_GE(right, left);
     EXPECT_NEAR((left + right + 1) / 2.0, 120.0, 1.5);  // the view's centre
     reference->forget();
+    frame->forget();
+    frame = nullptr;
 }
 
 }  // namespace

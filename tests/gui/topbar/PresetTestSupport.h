@@ -1,6 +1,7 @@
 // The preset browser's world in tests: a temporary support root with a preset tree written by
-// the product's own effect, the effect the browser drives, a headless frame with scripted
-// popups, recording stand-ins, and a fake zenity for the real save panel.
+// the product's own effect, the effect the browser drives, an editor on it open headless with
+// scripted popups (and, when asked, the top bar as a product editor places it), recording
+// stand-ins, and a fake zenity for the real save panel.
 #pragma once
 
 #include <xmmintrin.h>
@@ -11,11 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "GuiTestSupport.h"
-#include "Plugin.h"
+#include "Platform/gui/platform/PlatformFrame.h"
 #include "Platform/gui/platform/ScriptedPopupDriver.h"
 #include "Platform/os/OsDoubles.h"
+#include "PlexSDK/BaseEditor.h"
+#include "PlexSDK/TopBar/TopBar.h"
 #include "ScopedEnv.h"
+#include "Sources/GUI/ModuleMenus.h"
+#include "Sources/Plugin.h"
+#include "gui/GuiTestSupport.h"
 #include "TempFolder.h"
 #include "TestProduct.h"
 
@@ -24,19 +29,74 @@ namespace guitest {
 // The parameter that tells presets apart (VX-Comp's Input, -20..20 dB, default 0).
 constexpr int MARK_PARAMETER = 2;
 
+// An editor as a product's: the top bar along its top when asked; it notes what reaches it.
+class CTopBarEditor : public CBaseEditor
+{
+public:
+    explicit CTopBarEditor(CBaseEffect* effect) : CBaseEditor(effect) { LoadBackground("fw_background.png", false); }
+
+    bool open(void* parentWindow) override
+    {
+        CBaseEditor::open(parentWindow);
+        if (withTopBar && frame)
+        {
+            auto* font = new VSTGUI::CFontDesc("Arial", 12, 0);
+            const VSTGUI::CColor colour = {255, 255, 255, 150};
+            topBar = new CTopBar(this, GetEffect(), barRect, presetWidth, 22, font, colour, false, font, colour,
+                                 "00-User Presets", "Tesselforge/VX-Comp/Plug-In Presets", ".preset", powerIndex);
+            font->forget();
+            topBar->AddPluginOptions(CSettingsMenu::Create(this));
+            frame->addView(topBar);
+        }
+        return true;
+    }
+    void close() override
+    {
+        topBar = nullptr;
+        CBaseEditor::close();
+    }
+    void UpdateAllControls() override
+    {
+        ++updates;
+        CBaseEditor::UpdateAllControls();
+    }
+    void valueChanged(VSTGUI::CControl* control) override
+    {
+        changed.push_back(control);
+        CBaseEditor::valueChanged(control);
+    }
+
+    bool withTopBar = false;
+    VSTGUI::CRect barRect{1, 2, 230, 30};
+    long presetWidth = 160;
+    int powerIndex = 14;
+    CTopBar* topBar = nullptr;
+    int updates = 0;
+    std::vector<VSTGUI::CControl*> changed;
+};
+
 class CPresetWorld : public CGuiTest
 {
 protected:
     void SetUp() override
     {
         CGuiTest::SetUp();
-        frame = new VSTGUI::CFrame(VSTGUI::CRect(0, 0, 400, 60), nullptr, nullptr);
-        frame->setPopupDriver(&popups);
         effect = new CPlugin(nullptr);
+        editor = new CTopBarEditor(effect);
+    }
+    // Opens the editor headless; its frame gets the scripted popups.
+    void OpenEditor(bool withTopBar = false)
+    {
+        editor->withTopBar = withTopBar;
+        editor->open(nullptr);
+        frame = editor->getFrame();
+        ASSERT_NE(frame, nullptr);
+        frame->setPopupDriver(&popups);
     }
     void TearDown() override
     {
-        frame->forget();
+        editor->close();
+        delete editor;
         delete effect;
         _mm_setcsr(mxcsr);
         CGuiTest::TearDown();
@@ -125,6 +185,7 @@ protected:
     VSTGUI::CScriptedPopupDriver popups;
     VSTGUI::CFrame* frame = nullptr;
     CPlugin* effect = nullptr;
+    CTopBarEditor* editor = nullptr;
 
 private:
     bool WriteZenity()

@@ -1,0 +1,194 @@
+// The top bar in a real window under Xvfb with the product's own art: the preset menu opens as
+// real popup panels, a user walks into a folder with the keyboard and leaves with Escape. The
+// picture taken meanwhile is the one docs/ shows (written there when goldens are made again).
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+
+#include "PresetTestSupport.h"
+#include "PlexSDK/TopBar/PresetMenu.h"
+#include "gui/XvfbServer.h"
+
+using namespace VSTGUI;
+using namespace guitest;
+
+namespace {
+
+// Viewable override-redirect windows on the root: the open popup panels, oldest first.
+std::vector<Window> PopupPanels(Display* dpy)
+{
+    std::vector<Window> panels;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &count))
+        return panels;
+    for (unsigned i = 0; i < count; ++i)
+    {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(dpy, children[i], &attributes) && attributes.override_redirect &&
+            attributes.map_state == IsViewable)
+            panels.push_back(children[i]);
+    }
+    if (children)
+        XFree(children);
+    return panels;
+}
+
+bool WaitForPanels(Display* dpy, size_t n, std::vector<Window>& panels)
+{
+    for (int i = 0; i < 500; ++i)
+    {
+        panels = PopupPanels(dpy);
+        if (panels.size() >= n)
+            return true;
+        usleep(10000);
+    }
+    return false;
+}
+
+void PressKey(Display* dpy, Window window, KeySym key)
+{
+    XEvent event{};
+    event.xkey.type = KeyPress;
+    event.xkey.display = dpy;
+    event.xkey.window = window;
+    event.xkey.root = DefaultRootWindow(dpy);
+    event.xkey.same_screen = True;
+    event.xkey.keycode = XKeysymToKeycode(dpy, key);
+    XSendEvent(dpy, window, True, KeyPressMask, &event);
+    XSync(dpy, False);
+    usleep(20000);
+}
+
+// The screen over the host's window, popups included, as a PNG.
+bool Photograph(Display* dpy, Window host, const std::string& png)
+{
+    XWindowAttributes attributes;
+    Window child = 0;
+    int x = 0, y = 0;
+    if (!XGetWindowAttributes(dpy, host, &attributes) ||
+        !XTranslateCoordinates(dpy, host, DefaultRootWindow(dpy), 0, 0, &x, &y, &child))
+        return false;
+    XImage* image = XGetImage(dpy, DefaultRootWindow(dpy), x, y, (unsigned)attributes.width,
+                              (unsigned)attributes.height, AllPlanes, ZPixmap);
+    if (!image)
+        return false;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, attributes.width, attributes.height);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int row = 0; row < attributes.height; ++row)
+        for (int column = 0; column < attributes.width; ++column)
+            reinterpret_cast<uint32_t*>(data + row * stride)[column] = (uint32_t)XGetPixel(image, column, row) & 0xFFFFFF;
+    cairo_surface_mark_dirty(surface);
+    const bool written = cairo_surface_write_to_png(surface, png.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    XDestroyImage(image);
+    return written;
+}
+
+// The user's side, in a process of its own: down the menu to the folder of the current preset,
+// into it, onto the preset, a picture, then Escape.
+int WalkTheMenu(const char* display, Window host, const std::string& png)
+{
+    Display* dpy = XOpenDisplay(display);
+    if (!dpy)
+        return 10;
+    std::vector<Window> panels;
+    if (!WaitForPanels(dpy, 1, panels))
+        return 11;
+    // Default Preset, the four actions, "00-User Presets", "Bass", "Drums".
+    for (int i = 0; i < 8; ++i)
+        PressKey(dpy, panels[0], XK_Down);
+    PressKey(dpy, panels[0], XK_Right);
+    int failures = 0;
+    if (!WaitForPanels(dpy, 2, panels))
+    {
+        std::fprintf(stderr, "the folder's submenu did not open\n");
+        ++failures;
+    }
+    PressKey(dpy, panels[0], XK_Down);
+    usleep(100000);
+    if (!Photograph(dpy, host, png))
+    {
+        std::fprintf(stderr, "no picture\n");
+        ++failures;
+    }
+    PressKey(dpy, panels[0], XK_Escape);
+    XCloseDisplay(dpy);
+    return failures;
+}
+
+class TopBarWindow : public CPresetWorld
+{
+};
+
+TEST_F(TopBarWindow, PresetMenuOpensAsRealPopupPanelsUnderXvfb)
+{
+    const std::string xvfb = FindInPath("Xvfb");
+    if (xvfb.empty())
+        GTEST_SKIP() << "Xvfb is not installed";
+    CXvfb server;
+    if (!server.Start(xvfb))
+        GTEST_SKIP() << "Xvfb did not start";
+    CScopedEnv display("DISPLAY", server.display.c_str());
+
+    WritePreset("00-User Presets/My Bus Glue.preset", 1.f);
+    WritePreset("Bass/Round.preset", 2.f);
+    WritePreset("Drums/Kick Punch.preset", 3.f);
+    const std::string snare = WritePreset("Drums/Snare Crack.preset", 4.f);
+    WritePreset("Drums/Toms.preset", 5.f);
+    WritePreset("Vocals/Lead Even.preset", 6.f);
+    WritePreset("Vocals/Backing Soft.preset", 7.f);
+    WritePreset("Gentle Glue.preset", 8.f);
+    effect->LoadPreset(snare.c_str());
+
+    // The product's own art, as its bundle holds it.
+    CBitmap::setResourceFolder(VX_BUNDLE_DIR "/VX-Comp.bundle/Contents/Resources");
+    editor->LoadBackground("Background.png", false);
+    editor->withTopBar = true;
+
+    Display* host = XOpenDisplay(server.display.c_str());
+    ASSERT_NE(host, nullptr);
+    const Window hostWindow = XCreateSimpleWindow(host, DefaultRootWindow(host), 10, 10, 440, 300, 0, 0, 0x202326);
+    XMapWindow(host, hostWindow);
+    XSync(host, False);
+    ASSERT_TRUE(editor->open((void*)(uintptr_t)hostWindow));
+    frame = editor->getFrame();
+    ASSERT_TRUE(frame->isWindowed());
+    for (int i = 0; i < 5; ++i)
+        editor->idle();
+
+    CTempFolder pictures;
+    const std::string png = pictures.Path() + "/top-bar-preset-menu.png";
+    const pid_t user = fork();
+    if (user == 0)
+        _exit(WalkTheMenu(server.display.c_str(), hostWindow, png));
+    ASSERT_GT(user, 0);
+    CPresetMenu* browser = editor->topBar->GetPresetMenu();
+    CPoint at(browser->getViewSize().left + 20, browser->getViewSize().top + 10);
+    browser->localToFrame(at);
+    alarm(60);  // a popup nobody closes would hold the test forever
+    frame->onMouseDown(at, kLButton);
+    alarm(0);
+    EXPECT_EQ(WaitFor(user, 30), 0);
+    EXPECT_TRUE(std::filesystem::exists(png));
+    EXPECT_FLOAT_EQ(Mark(), 4.f);  // Escape chose nothing
+    EXPECT_EQ(GetX11ErrorCount(), 0);
+    if (RegeneratingGoldens())
+        std::filesystem::copy_file(png, VX_SOURCE_DIR "/docs/top-bar-preset-menu.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+
+    editor->close();
+    frame = nullptr;
+    XDestroyWindow(host, hostWindow);
+    XCloseDisplay(host);
+}
+
+}  // namespace
