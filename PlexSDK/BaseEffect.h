@@ -192,6 +192,8 @@ public:
     void AddRawParameterBlock(int id, int size);
     void SetRawParameterBlock(int id, const void* data);
     void* GetRawParameterBlock(int id);
+    // Its size in bytes; 0 when there is none.
+    int GetRawParameterBlockSize(int id);
 
     void SaveMidiMap(const char* path);
     void LoadMidiMap(const char* path);

@@ -11,8 +11,11 @@
 
 #include "BaseEditor.h"
 #include "PlexSDK/utilities/FileUtils.h"
+#include "PlexSDK/utilities/LittleEndian.h"
 #include "VSTWrapper/VstWrapper.h"
 #include "utilities/AlertDialog.h"
+
+using namespace LittleEndian;
 
 namespace {
 
@@ -26,36 +29,6 @@ constexpr size_t MIDI_MAP_FILE_SIZE = HEADER_SIZE + MAP_SIZE;
 constexpr size_t PRESET_ZERO_TAIL = 256;
 // Preset files are a few kilobytes; a much larger file is something else and is not read whole.
 constexpr size_t MAX_PRESET_FILE = 16u << 20;
-
-void PutInt32(uint8_t* p, int32_t v)
-{
-    const uint32_t u = static_cast<uint32_t>(v);
-    p[0] = static_cast<uint8_t>(u);
-    p[1] = static_cast<uint8_t>(u >> 8);
-    p[2] = static_cast<uint8_t>(u >> 16);
-    p[3] = static_cast<uint8_t>(u >> 24);
-}
-
-int32_t GetInt32(const uint8_t* p)
-{
-    const uint32_t u = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-    return static_cast<int32_t>(u);
-}
-
-void PutFloat(uint8_t* p, float v)
-{
-    uint32_t u;
-    std::memcpy(&u, &v, 4);
-    PutInt32(p, static_cast<int32_t>(u));
-}
-
-float GetFloat(const uint8_t* p)
-{
-    const uint32_t u = static_cast<uint32_t>(GetInt32(p));
-    float v;
-    std::memcpy(&v, &u, 4);
-    return v;
-}
 
 // Id, version, path, (project form) map and values: what every chunk of this product holds.
 size_t FixedSize(bool isPreset)
@@ -78,18 +51,6 @@ bool ReadWholeFile(FILE* file, std::vector<uint8_t>& out, size_t limit)
         if (got < sizeof(block))
             return !std::ferror(file);
     }
-}
-
-// Writes everything and closes; a short write or a failed close (the last buffer is flushed
-// there) is a failure like a failed open.
-bool WriteWholeFile(const char* path, const uint8_t* data, size_t size)
-{
-    FILE* file = path ? std::fopen(path, "wb") : nullptr;
-    if (!file)
-        return false;
-    bool ok = std::fwrite(data, 1, size, file) == size;
-    ok = std::fclose(file) == 0 && ok;
-    return ok;
 }
 
 }  // namespace
@@ -231,12 +192,9 @@ void CBaseEffect::SavePreset(const char* path)
         if (!bytes.empty())
             WriteChunk(bytes.data(), true);
     }
-    if (bytes.empty() || !WriteWholeFile(path, bytes.data(), bytes.size()))
+    if (bytes.empty() || !FileUtils::WriteWholeFile(path, bytes.data(), bytes.size()))
     {
-        AlertDialog("File cannot be saved",
-                    "The file has not been saved, please check if you have sufficient permissions to "
-                    "create files in the specified location",
-                    false);
+        FileUtils::ShowFileNotSavedAlert();
         return;
     }
     {
@@ -336,6 +294,13 @@ void* CBaseEffect::GetRawParameterBlock(int id)
     return block ? block->data.get() : nullptr;
 }
 
+int CBaseEffect::GetRawParameterBlockSize(int id)
+{
+    CAccessLockGuard guard(lock);
+    const CRawParameterBlock* block = FindRawParameterBlock(id, false);
+    return block ? block->size : 0;
+}
+
 void CBaseEffect::ResetRawParameterBlock(int id)
 {
     CAccessLockGuard guard(lock);
@@ -350,7 +315,7 @@ void CBaseEffect::SaveMidiMap(const char* path)
     PutInt32(bytes + 4, STATE_VERSION);
     for (int c = 0; c < MIDI_CONTROLLERS; ++c)
         PutInt32(bytes + HEADER_SIZE + 4 * c, midiMap[c]);
-    if (WriteWholeFile(path, bytes, sizeof(bytes)))
+    if (FileUtils::WriteWholeFile(path, bytes, sizeof(bytes)))
         return;
     const std::string text =
         std::string("Cannot create midi map file. Check please if you have write permissions for the "

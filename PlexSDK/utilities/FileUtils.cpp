@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "AlertDialog.h"
 #include "os/Dialogs.h"
 #include "os/Launcher.h"
 #include "os/MainScreen.h"
@@ -99,6 +100,24 @@ FILE* OpenRegularFile(const char* path)
     if (!file)
         close(fd);
     return file;
+}
+
+bool WriteWholeFile(const char* path, const void* data, size_t size)
+{
+    FILE* file = path ? std::fopen(path, "wb") : nullptr;
+    if (!file)
+        return false;
+    bool ok = std::fwrite(data, 1, size, file) == size;
+    ok = std::fclose(file) == 0 && ok;
+    return ok;
+}
+
+void ShowFileNotSavedAlert()
+{
+    AlertDialog("File cannot be saved",
+                "The file has not been saved, please check if you have sufficient permissions to create files "
+                "in the specified location",
+                false);
 }
 
 std::string ExtractDirPath(std::string path)

@@ -10,6 +10,11 @@ namespace FileUtils {
 // The file at path opened for binary reading, or null when there is none. Only a regular file
 // counts: a FIFO, a device or a folder is no file, and opening never waits for a writer.
 FILE* OpenRegularFile(const char* path);
+// Writes everything and closes; a short write or a failed close (the last buffer is flushed
+// there) is a failure like a failed open.
+bool WriteWholeFile(const char* path, const void* data, size_t size);
+// What a failed user-initiated save shows ("File cannot be saved").
+void ShowFileNotSavedAlert();
 
 std::string ExtractDirPath(std::string path);
 std::string ExtractFileName(std::string path);
