@@ -1,24 +1,16 @@
 #include "AdvancedPresetMenu.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "Platform/os/FileManager.h"
-#include "Platform/os/Launcher.h"
-#include "Platform/os/SupportFolder.h"
 #include "PlexSDK/BaseControls.h"
 #include "PlexSDK/BaseEditor.h"
 #include "PlexSDK/utilities/FileTree.h"
 #include "PlexSDK/utilities/FileUtils.h"
+#include "PlexSDK/utilities/PresetMenuRules.h"
 
 using namespace VSTGUI;
 using namespace PresetMenuText;
-
-namespace {
-
-constexpr int SAVE_PANEL_BUFFER = 2048;
-
-}  // namespace
 
 CAdvancedPresetMenu::CAdvancedPresetMenu(const CRect& size, CFrame* frame, const char* subPath,
                                          const char* userFolder, const char* ext)
@@ -77,7 +69,7 @@ void CAdvancedPresetMenu::CreatePresetDirectories()
 
 std::string CAdvancedPresetMenu::GetFullPresetsPath() const
 {
-    return os::SupportFolderRoot() + FILE_SLASH + presetsSubPath + FILE_SLASH;
+    return PresetMenuRules::PresetFolder(presetsSubPath);
 }
 
 void CAdvancedPresetMenu::SetCurrentPresetPath(const char* path)
@@ -161,12 +153,6 @@ bool CAdvancedPresetMenu::InsertFolder(COptionMenu* menu, CFileTreeItem* folder)
     return holdsCurrent;
 }
 
-bool CAdvancedPresetMenu::MayOverwrite(const std::string& path) const
-{
-    return !extension.empty() && path.size() > extension.size() &&
-           path.compare(path.size() - extension.size(), extension.size(), extension) == 0;
-}
-
 void CAdvancedPresetMenu::valueChanged(CControl* control)
 {
     if (!control || control->getTag() != TAG_PRESET_MENU_BUTTON || !control->isTypeOf("COptionMenu"))
@@ -194,7 +180,7 @@ void CAdvancedPresetMenu::valueChanged(CControl* control)
     }
     else if (title == MENUITEM_SAVE_CURRENT_PRESET)
     {
-        if (MayOverwrite(currentPresetPath))
+        if (PresetMenuRules::MayOverwrite(currentPresetPath, extension))
             SavePreset(currentPresetPath);
         else
             DoSavePresetAs();
@@ -202,7 +188,7 @@ void CAdvancedPresetMenu::valueChanged(CControl* control)
     }
     else if (title == MENUITEM_SHOW_EXPLORER)
     {
-        RevealCurrent();
+        PresetMenuRules::Reveal(currentPresetPath, GetFullPresetsPath());
         SetCurrentPresetPath(currentPresetPath.c_str());
     }
     else if (title == MENUITEM_REFRESH)
@@ -210,39 +196,18 @@ void CAdvancedPresetMenu::valueChanged(CControl* control)
     Refreshed();
 }
 
-void CAdvancedPresetMenu::RevealCurrent()
-{
-    // A file manager shows folders; the one holding the file stands for the file selected.
-    const std::string folder =
-        currentPresetPath.empty() ? GetFullPresetsPath() : FileUtils::ExtractDirPath(currentPresetPath);
-    os::Launcher().RevealFolder(folder.c_str());
-}
-
 void CAdvancedPresetMenu::Refreshed()
 {
     UpdateText(FileUtils::ExtractFileName(currentPresetPath).c_str());
     invalid();
-    UpdateEditorControls();
-}
-
-void CAdvancedPresetMenu::UpdateEditorControls()
-{
-    // Every control shows what a load or reset set.
-    CFrame* frame = getFrame();
-    if (auto* editor = frame ? dynamic_cast<CBaseEditor*>(frame->getEditor()) : nullptr)
-        editor->UpdateAllControls();
+    PresetMenuRules::UpdateEditorControls(this);
 }
 
 void CAdvancedPresetMenu::DoSavePresetAs()
 {
-    const std::string folder = GetFullPresetsPath() + userFolderName;
-    char chosen[SAVE_PANEL_BUFFER] = {};
-    char filter[256];
-    std::snprintf(filter, sizeof(filter), "Preset files (*%s)%c*%s%c", extension.c_str(), '\0', extension.c_str(),
-                  '\0');
-    const std::string defaultName = FileUtils::ExtractFileName(currentPresetPath);
-    if (FileUtils::ShowSaveFileDialog(chosen, folder.c_str(), SAVE_PANEL_BUFFER, filter, extension.c_str(),
-                                      defaultName.c_str()))
+    const std::string chosen = PresetMenuRules::AskSavePath(GetFullPresetsPath() + userFolderName, extension,
+                                                           FileUtils::ExtractFileName(currentPresetPath));
+    if (!chosen.empty())
         SavePreset(chosen);
 }
 
@@ -268,7 +233,7 @@ void CAdvancedPresetMenu::StepTo(CFileTreeItem* file)
     SetCurrentPresetPath(currentPresetPath.c_str());
     UpdateText(name.c_str());
     invalid();
-    UpdateEditorControls();
+    PresetMenuRules::UpdateEditorControls(this);
 }
 
 void CAdvancedPresetMenu::SavePreset(std::string path)

@@ -78,10 +78,5 @@ private:
     bool InsertFolder(VSTGUI::COptionMenu* menu, CFileTreeItem* folder);
     // After an action: the name shown, a redraw and the editor's controls.
     void Refreshed();
-    void RevealCurrent();
     void StepTo(CFileTreeItem* file);
-    void UpdateEditorControls();
-    // Only a preset file may be overwritten without asking: the current path can come from a
-    // host project.
-    bool MayOverwrite(const std::string& path) const;
 };

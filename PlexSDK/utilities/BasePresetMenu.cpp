@@ -4,9 +4,7 @@
 
 #include "FileUtils.h"
 #include "Platform/os/FileManager.h"
-#include "Platform/os/SupportFolder.h"
 #include "PlexSDK/BaseControls.h"
-#include "PlexSDK/BaseEditor.h"
 #include "PlexSDK/utilities/AdvancedPresetMenu.h"
 #include "PresetMenuRules.h"
 
@@ -81,7 +79,7 @@ void CBasePresetMenu::CreatePresetDirectories()
 
 std::string CBasePresetMenu::GetFullPresetsPath() const
 {
-    return os::SupportFolderRoot() + FILE_SLASH + presetsSubPath + FILE_SLASH;
+    return PresetMenuRules::PresetFolder(presetsSubPath);
 }
 
 void CBasePresetMenu::SetCurrentPresetPath(const char* path)
@@ -241,9 +239,7 @@ void CBasePresetMenu::Refreshed()
 {
     UpdateText(FileUtils::ExtractFileName(currentPresetPath).c_str());
     invalid();
-    CFrame* frame = getFrame();
-    if (CBaseEditor* editor = frame ? dynamic_cast<CBaseEditor*>(frame->getEditor()) : nullptr)
-        editor->UpdateAllControls();
+    PresetMenuRules::UpdateEditorControls(this);
 }
 
 void CBasePresetMenu::SavePreset(std::string path)

@@ -3,12 +3,20 @@
 #include <cstdio>
 
 #include "FileUtils.h"
+#include "Platform/gui/vstgui.h"
 #include "Platform/os/Launcher.h"
+#include "Platform/os/SupportFolder.h"
+#include "PlexSDK/BaseEditor.h"
 
 namespace PresetMenuRules {
 
 namespace {
 constexpr int SAVE_PANEL_BUFFER = 2048;
+}
+
+std::string PresetFolder(const std::string& presetsSubPath)
+{
+    return os::SupportFolderRoot() + "/" + presetsSubPath + "/";
 }
 
 bool MayOverwrite(const std::string& path, const std::string& extension)
@@ -33,6 +41,13 @@ std::string AskSavePath(const std::string& folder, const std::string& extension,
                                        defaultName.c_str()))
         return "";
     return chosen;
+}
+
+void UpdateEditorControls(VSTGUI::CView* view)
+{
+    VSTGUI::CFrame* frame = view ? view->getFrame() : nullptr;
+    if (auto* editor = frame ? dynamic_cast<CBaseEditor*>(frame->getEditor()) : nullptr)
+        editor->UpdateAllControls();
 }
 
 }  // namespace PresetMenuRules

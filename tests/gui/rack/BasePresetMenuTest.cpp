@@ -11,7 +11,7 @@
 #include "Platform/os/SupportFolder.h"
 #include "PlexSDK/BaseControls.h"
 #include "PlexSDK/utilities/BasePresetMenu.h"
-#include "gui/PresetTestSupport.h"
+#include "gui/topbar/PresetTestSupport.h"
 
 using namespace VSTGUI;
 using namespace guitest;
@@ -48,6 +48,8 @@ class BasePresetMenu : public CPresetWorld
 protected:
     CRecordingMenu* Open()
     {
+        if (!frame)
+            OpenEditor();
         menu = new CRecordingMenu(CRect(40, 4, 200, 26), frame, "Tesselforge/VX-Comp/Plug-In Presets",
                                   "00-User Presets", ".preset");
         frame->addView(menu);
@@ -161,6 +163,7 @@ TEST_F(BasePresetMenu, ChoosingAPresetLoadsItAndMarksItsCategory)
     EXPECT_EQ(menu->GetCurrentPresetPath(), snare);
     EXPECT_EQ(ListedPaths()[(size_t)menu->GetCurrentPresetIndex()], snare);
     EXPECT_EQ(menu->GetDisplayText(), "Snare");
+    EXPECT_EQ(editor->updates, 1);  // the controls show what was loaded
     EXPECT_FALSE(Shown()[0].marked);
     EXPECT_EQ(ShownCategories()["Drums*"], (std::set<std::string>{"Kick", "Snare*"}));
 
@@ -250,7 +253,6 @@ TEST_F(BasePresetMenu, Actions)
 TEST_F(BasePresetMenu, ShowsTheCurrentPresetsName)
 {
     WriteTree();
-    frame->setBackgroundColor(MakeCColor(30, 34, 40));
     Open();
     menu->SetCurrentPresetPath((Presets() + "/Keys/Pad.preset").c_str());
     frame->invalid();

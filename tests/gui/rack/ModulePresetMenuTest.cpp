@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "Sources/GUI/ModulePresetMenu.h"
-#include "gui/PresetTestSupport.h"
+#include "gui/topbar/PresetTestSupport.h"
 
 using namespace VSTGUI;
 using namespace guitest;
@@ -19,6 +19,7 @@ protected:
     void SetUp() override
     {
         CPresetWorld::SetUp();
+        OpenEditor();
         menu = new CModulePresetMenu(effect, 1, CRect(40, 4, 200, 26), frame, "Tesselforge/VX-Comp/Plug-In Presets",
                                      "00-User Presets", MODULE_PRESET_FILE_EXTENSION);
         frame->addView(menu);
