@@ -9,13 +9,13 @@
 namespace os
 {
 
-// The binary inside a bundle folder; a path that is not a bundle folder is taken as the binary.
-inline std::string BundleBinaryPath(const std::string& path)
+// The binary inside a bundle folder (a plug-in folder of another kind with its suffix); a path
+// that is not such a folder is taken as the binary.
+inline std::string BundleBinaryPath(const std::string& path, const std::string& suffix = ".bundle")
 {
     std::string folder = path;
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
-    const std::string suffix = ".bundle";
     if (folder.size() <= suffix.size() ||
         folder.compare(folder.size() - suffix.size(), suffix.size(), suffix) != 0)
         return path;
@@ -58,6 +58,13 @@ public:
     {
         if (handle)
             dlclose(handle);
+        handle = nullptr;
+        binaryPath.clear();
+    }
+
+    // Forgets the handle without closing it: code that an effect was created from stays loaded.
+    void Release()
+    {
         handle = nullptr;
         binaryPath.clear();
     }

@@ -1,0 +1,37 @@
+# The AAX wrapper: our AAX interface layer, the wrapper (which needs only the Platform layers
+# and the alert routine) and one bundle folder per build,
+# <folder>/<Name>.aaxplugin/Contents/x86_64-linux/<Name>.so.
+file(GLOB VX_AAX_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Platform/aax/*.cpp)
+add_library(vxaax STATIC ${VX_AAX_SOURCES})
+target_include_directories(vxaax PUBLIC ${CMAKE_SOURCE_DIR})
+
+file(GLOB VX_AAX_WRAPPER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Wrappers/AAXWrapper/*.cpp)
+list(FILTER VX_AAX_WRAPPER_SOURCES EXCLUDE REGEX "/EffectPath\\.cpp$")
+add_library(vxaaxwrapper STATIC ${VX_AAX_WRAPPER_SOURCES}
+  ${CMAKE_SOURCE_DIR}/PlexSDK/utilities/AlertDialog.cpp
+  ${CMAKE_SOURCE_DIR}/Platform/os/Dialogs.cpp
+  ${CMAKE_SOURCE_DIR}/Platform/os/Spawn.cpp
+  ${CMAKE_SOURCE_DIR}/Platform/os/SupportFolder.cpp)
+target_include_directories(vxaaxwrapper PUBLIC ${CMAKE_SOURCE_DIR} PRIVATE ${CMAKE_SOURCE_DIR}/Platform)
+target_link_libraries(vxaaxwrapper PUBLIC vxaax Threads::Threads ${CMAKE_DL_LIBS})
+
+set(VX_AAX_EXPORT_MAP ${CMAKE_SOURCE_DIR}/cmake/aax-exports.map)
+
+# A wrapper build loading `effect`: a bundle path relative to the support root, or absolute.
+function(vx_add_aax_wrapper name folder effect)
+  string(REPLACE "-" "_" target aax_${name})
+  add_library(${target} MODULE ${CMAKE_SOURCE_DIR}/Wrappers/AAXWrapper/EffectPath.cpp)
+  target_compile_definitions(${target} PRIVATE VX_AAX_EFFECT_BUNDLE="${effect}")
+  target_link_libraries(${target} PRIVATE -Wl,--whole-archive vxaaxwrapper vxaax -Wl,--no-whole-archive
+                        Threads::Threads ${CMAKE_DL_LIBS})
+  target_link_options(${target} PRIVATE -Wl,--version-script=${VX_AAX_EXPORT_MAP} -Wl,--no-undefined
+                      -Wl,-z,defs)
+  set_target_properties(${target} PROPERTIES
+    PREFIX "" OUTPUT_NAME ${name} SUFFIX ".so"
+    LIBRARY_OUTPUT_DIRECTORY ${folder}/${name}.aaxplugin/Contents/x86_64-linux
+    LINK_DEPENDS ${VX_AAX_EXPORT_MAP})
+endfunction()
+
+vx_add_aax_wrapper(VX-Rack-AAX ${VX_BUNDLE_DIR} "Tesselforge/VX-Rack/Plug-In/VX-Rack.bundle")
+vx_add_aax_wrapper(VX-StateEq-AAX ${VX_BUNDLE_DIR} "Tesselforge/VX-StateEq/Plug-In/VX-StateEq.bundle")
+add_custom_target(aaxbundles ALL DEPENDS aax_VX_Rack_AAX aax_VX_StateEq_AAX)

@@ -1,0 +1,74 @@
+// What the AAX tests share: paths of the wrapper test builds and fakes, the fake's board, a
+// registered host, and the alerts a headless wrapper writes to stderr.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "aaxhost/AaxHost.h"
+#include "fakes/FakeBoard.h"
+
+namespace aaxtest {
+
+inline std::string WrapperPath(const char* name)
+{
+    return std::string(VX_AAX_WRAPPERS_DIR) + "/" + name + ".aaxplugin";
+}
+
+inline std::string FakeBundlePath(const char* name)
+{
+    return std::string(VX_AAX_FAKES_DIR) + "/" + name + ".bundle";
+}
+
+// The board of the fake bundle, the same one the wrapper's copy of the fake uses.
+CFakeBoard* OpenFakeBoard();
+
+// Collects what is written to stderr (fd 2) while it lives; alerts go there without a display.
+class CCapturedStderr
+{
+public:
+    CCapturedStderr();
+    ~CCapturedStderr();
+    // Stops capturing and answers what was written.
+    std::string Text();
+
+private:
+    int saved = -1;
+    int file = -1;
+    std::string text;
+};
+
+// No display for the scope: alerts answer at once and write one line to stderr.
+class CNoDisplay
+{
+public:
+    CNoDisplay();
+    ~CNoDisplay();
+
+private:
+    std::string display, wayland;
+    bool hadDisplay = false, hadWayland = false;
+};
+
+// A test against the wrapper build that loads the fake bundle.
+class CFakeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Loads and registers the wrapper with the board's current configuration.
+    void Register();
+    // A new instance of the component, created and initialised.
+    std::unique_ptr<aaxhost::CInstance> NewInstance(AAX_CPropertyValue input = AAX_eStemFormat_Stereo,
+                                                    AAX_CPropertyValue output = AAX_eStemFormat_Stereo);
+    // The instance's effect (the newest the fake made).
+    AEffect* Effect() const { return board->LastEffect(); }
+
+    CFakeBoard* board = nullptr;
+    aaxhost::CHost host;
+    CNoDisplay noDisplay;
+};
+
+}  // namespace aaxtest
