@@ -19,6 +19,40 @@ constexpr int BLOCK = 512;
 
 using CSettings = std::vector<std::pair<std::string, float>>;
 
+// Runs `process(inputs, outputs)` on 512-sample blocks of a sine pair: one second first, so
+// smoothing and fades settle, then timed.
+template <typename Process>
+void ProcessBlocks(benchmark::State& state, Process&& process, float amplitude)
+{
+    std::vector<float> inL(BLOCK), inR(BLOCK), outL(BLOCK), outR(BLOCK);
+    float* in[2] = {inL.data(), inR.data()};
+    float* out[2] = {outL.data(), outR.data()};
+    long long position = 0;
+    auto fill = [&] {
+        for (int i = 0; i < BLOCK; ++i, ++position)
+        {
+            inL[i] = amplitude * (float)std::sin(2.0 * M_PI * 440.0 * (double)position / RATE);
+            inR[i] = amplitude * (float)std::sin(2.0 * M_PI * 660.0 * (double)position / RATE);
+        }
+    };
+    for (int b = 0; b < (int)RATE / BLOCK; ++b)
+    {
+        fill();
+        process(in, out);
+    }
+    fill();
+    for (auto _ : state)
+    {
+        process(in, out);
+        benchmark::DoNotOptimize(outL.data());
+        benchmark::ClobberMemory();
+    }
+    const double samples = (double)state.iterations() * BLOCK;
+    state.counters["per_sample"] =
+        benchmark::Counter(samples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["x_realtime"] = benchmark::Counter(samples / RATE, benchmark::Counter::kIsRate);
+}
+
 inline void ProcessBundle(benchmark::State& state, const char* product, const CSettings& settings,
                           float amplitude = 0.5f)
 {
@@ -42,35 +76,7 @@ inline void ProcessBundle(benchmark::State& state, const char* product, const CS
         }
         host.SetParameter(index, value);
     }
-
-    std::vector<float> inL(BLOCK), inR(BLOCK), outL(BLOCK), outR(BLOCK);
-    float* in[2] = {inL.data(), inR.data()};
-    float* out[2] = {outL.data(), outR.data()};
-    long long position = 0;
-    auto fill = [&] {
-        for (int i = 0; i < BLOCK; ++i, ++position)
-        {
-            inL[i] = amplitude * (float)std::sin(2.0 * M_PI * 440.0 * (double)position / RATE);
-            inR[i] = amplitude * (float)std::sin(2.0 * M_PI * 660.0 * (double)position / RATE);
-        }
-    };
-    // One second first, so smoothing and fades have settled before timing starts.
-    for (int b = 0; b < (int)RATE / BLOCK; ++b)
-    {
-        fill();
-        host.Process(in, out, BLOCK);
-    }
-    fill();
-    for (auto _ : state)
-    {
-        host.Process(in, out, BLOCK);
-        benchmark::DoNotOptimize(outL.data());
-        benchmark::ClobberMemory();
-    }
-    const double samples = (double)state.iterations() * BLOCK;
-    state.counters["per_sample"] =
-        benchmark::Counter(samples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["x_realtime"] = benchmark::Counter(samples / RATE, benchmark::Counter::kIsRate);
+    ProcessBlocks(state, [&](float** in, float** out) { host.Process(in, out, BLOCK); }, amplitude);
 }
 
 }  // namespace bench

@@ -14,6 +14,12 @@ add_library(vxaaxwrapper STATIC ${VX_AAX_WRAPPER_SOURCES}
   ${CMAKE_SOURCE_DIR}/Platform/os/SupportFolder.cpp)
 target_include_directories(vxaaxwrapper PUBLIC ${CMAKE_SOURCE_DIR} PRIVATE ${CMAKE_SOURCE_DIR}/Platform)
 target_link_libraries(vxaaxwrapper PUBLIC vxaax Threads::Threads ${CMAKE_DL_LIBS})
+# The effect object's class lives in the effect's binary and is known here only by its layout,
+# so the sanitizer's dynamic type check has no type information to compare with.
+if(VX_SANITIZE MATCHES "undefined|vptr")
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/Wrappers/AAXWrapper/Describe.cpp PROPERTIES
+                              COMPILE_OPTIONS -fno-sanitize=vptr)
+endif()
 
 set(VX_AAX_EXPORT_MAP ${CMAKE_SOURCE_DIR}/cmake/aax-exports.map)
 

@@ -27,7 +27,7 @@ const CStereo& Demo()
 {
     static const CStereo demo = [] {
         CStereo signal;
-        GenerateDemoSignal(RATE, 0.5f, signal.left, signal.right);
+        GenerateDemoSignal(RATE, 0.25f, signal.left, signal.right);
         return signal;
     }();
     return demo;

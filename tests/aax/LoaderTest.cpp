@@ -1,6 +1,7 @@
 // The loader and the host callback: how an effect bundle is opened, entered and told it runs
 // under AAX, what happens when that fails, and what the wrapper answers as the effect's host.
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <thread>
@@ -239,6 +240,54 @@ TEST_F(LoaderFake, RoutingUnderTheTryLock)
     again.join();
     EXPECT_EQ(instance->automation.Events().back().id, "ctl1");
     EXPECT_EQ(instance->Value("ctl1"), 0.25);
+}
+
+// Reports from the audio thread (inside processing) and from an editor thread, while the host
+// sets parameters and the bypass from a third (ThreadSanitizer watches this one): each report
+// that goes through reaches the host whole, and the host's own last value stands.
+TEST_F(LoaderFake, ReportsFromTheAudioAndEditorThreads)
+{
+    board->config.reportFromProcess = 1;
+    Register();
+    auto instance = NewInstance();
+    AEffect* effect = Effect();
+    instance->automation.ClearEvents();
+    constexpr int ROUNDS = 300;
+
+    std::thread audio([&] {
+        std::vector<float> in(64, 0.25f), out0(64), out1(64);
+        for (int b = 0; b < ROUNDS; ++b)
+            instance->Process({in.data(), in.data()}, {out0.data(), out1.data()}, 32 + b % 32, 48000);
+    });
+    std::thread editor([&] {
+        for (int i = 0; i < ROUNDS; ++i)
+        {
+            board->CallHost(effect, audioMasterBeginEdit, 2);
+            board->CallHost(effect, audioMasterAutomate, 2, 0, nullptr, (float)i / ROUNDS);
+            board->CallHost(effect, audioMasterEndEdit, 2);
+        }
+    });
+    for (int i = 0; i < ROUNDS; ++i)
+    {
+        instance->Set("ctl3", (double)i / ROUNDS);
+        instance->Set("MasterBypassID", i % 2);
+    }
+    audio.join();
+    editor.join();
+
+    // Which reports were dropped depends on timing; what went through is whole.
+    int sets = 0;
+    for (const auto& e : instance->automation.Events())
+    {
+        ASSERT_TRUE(e.id == "ctl1" || e.id == "ctl2") << e.id;
+        if (e.kind != aaxhost::CAutomationEvent::kSet)
+            continue;
+        ++sets;
+        const double steps = e.value * (e.id == "ctl1" ? 100 : ROUNDS);
+        EXPECT_NEAR(steps, std::round(steps), 1e-3) << e.id << " " << e.value;
+    }
+    EXPECT_LE(sets, 2 * ROUNDS);
+    EXPECT_EQ(instance->Value("ctl3"), (double)(ROUNDS - 1) / ROUNDS);
 }
 
 }  // namespace

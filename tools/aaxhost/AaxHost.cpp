@@ -544,6 +544,14 @@ std::vector<std::string> CInstance::ParameterIDs() const
     return ids;
 }
 
+std::string CInstance::FindParameter(const std::string& name) const
+{
+    for (const std::string& id : ParameterIDs())
+        if (const AAX_IParameter* p = parameters->GetParameter(id.c_str()); p && name == p->Name())
+            return id;
+    return "";
+}
+
 double CInstance::Value(const std::string& id) const
 {
     const AAX_IParameter* p = parameters ? parameters->GetParameter(id.c_str()) : nullptr;

@@ -310,6 +310,8 @@ public:
 
     // Parameter helpers through the host's side of the interface.
     std::vector<std::string> ParameterIDs() const;
+    // The id of the parameter with this name, or an empty text.
+    std::string FindParameter(const std::string& name) const;
     double Value(const std::string& id) const;
     std::string Text(const std::string& id) const;
     AAX_Result Set(const std::string& id, double value);

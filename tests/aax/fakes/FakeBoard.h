@@ -36,6 +36,8 @@ struct CFakeConfig
     // While setParameter(trigger, ...) runs, the fake reports automation of `report` from inside.
     int reportFromSetParameter = -1;
     int trigger = 0;
+    // Each block reports automation of this index from the audio thread.
+    int reportFromProcess = -1;
 };
 
 struct CFakeCall

@@ -66,6 +66,8 @@ public:
             process.time = *time;
         }
         g_board.RecordProcess(process);
+        if (config.reportFromProcess >= 0)
+            callHost(audioMasterAutomate, config.reportFromProcess, 0, nullptr, (float)(frames % 100) / 100.f);
         // Output c is input c (or the last input) plus 1 for the first output, plus 3 for others.
         for (int c = 0; c < config.numOutputs; ++c)
         {
