@@ -7,11 +7,11 @@ target_include_directories(vxaax PUBLIC ${CMAKE_SOURCE_DIR})
 
 file(GLOB VX_AAX_WRAPPER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Wrappers/AAXWrapper/*.cpp)
 list(FILTER VX_AAX_WRAPPER_SOURCES EXCLUDE REGEX "/EffectPath\\.cpp$")
-add_library(vxaaxwrapper STATIC ${VX_AAX_WRAPPER_SOURCES}
-  ${CMAKE_SOURCE_DIR}/PlexSDK/utilities/AlertDialog.cpp
-  ${CMAKE_SOURCE_DIR}/Platform/os/Dialogs.cpp
-  ${CMAKE_SOURCE_DIR}/Platform/os/Spawn.cpp
-  ${CMAKE_SOURCE_DIR}/Platform/os/SupportFolder.cpp)
+# The OS stand-ins and the alert routine are the wrapper's own copies; a build takes only the
+# objects it uses.
+file(GLOB VX_AAX_OS_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Platform/os/*.cpp)
+add_library(vxaaxwrapper STATIC ${VX_AAX_WRAPPER_SOURCES} ${VX_AAX_OS_SOURCES}
+  ${CMAKE_SOURCE_DIR}/PlexSDK/utilities/AlertDialog.cpp)
 target_include_directories(vxaaxwrapper PUBLIC ${CMAKE_SOURCE_DIR} PRIVATE ${CMAKE_SOURCE_DIR}/Platform)
 target_link_libraries(vxaaxwrapper PUBLIC vxaax Threads::Threads ${CMAKE_DL_LIBS})
 # The effect object's class lives in the effect's binary and is known here only by its layout,
@@ -28,7 +28,8 @@ function(vx_add_aax_wrapper name folder effect)
   string(REPLACE "-" "_" target aax_${name})
   add_library(${target} MODULE ${CMAKE_SOURCE_DIR}/Wrappers/AAXWrapper/EffectPath.cpp)
   target_compile_definitions(${target} PRIVATE VX_AAX_EFFECT_BUNDLE="${effect}")
-  target_link_libraries(${target} PRIVATE -Wl,--whole-archive vxaaxwrapper vxaax -Wl,--no-whole-archive
+  # Whole archive for the exports; they pull in what they need of the wrapper.
+  target_link_libraries(${target} PRIVATE -Wl,--whole-archive vxaax -Wl,--no-whole-archive vxaaxwrapper
                         Threads::Threads ${CMAKE_DL_LIBS})
   target_link_options(${target} PRIVATE -Wl,--version-script=${VX_AAX_EXPORT_MAP} -Wl,--no-undefined
                       -Wl,-z,defs)
