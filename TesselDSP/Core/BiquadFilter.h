@@ -161,6 +161,14 @@ private:
     template <typename U>
     struct CDesign
     {
+        void Set(U nb0, U nb1, U nb2, U na1, U na2)
+        {
+            b0 = nb0;
+            b1 = nb1;
+            b2 = nb2;
+            a1 = na1;
+            a2 = na2;
+        }
         U b0, b1, b2, a1, a2;
         U nearness;
     };
@@ -272,13 +280,6 @@ template <typename U>
 auto CBiquadFilter<T, M>::DesignRBJ(int t, U rate, U f0, U shape, U gain) -> CDesign<U>
 {
     CDesign<U> d{};
-    auto set = [&d](U nb0, U nb1, U nb2, U na1, U na2) {
-        d.b0 = nb0;
-        d.b1 = nb1;
-        d.b2 = nb2;
-        d.a1 = na1;
-        d.a2 = na2;
-    };
     const U one = static_cast<U>(1);
     const U two = static_cast<U>(2);
     const U half = static_cast<U>(0.5);
@@ -315,40 +316,40 @@ auto CBiquadFilter<T, M>::DesignRBJ(int t, U rate, U f0, U shape, U gain) -> CDe
     {
         n = one / (one + alpha);
         const U nb0 = (one - cs) * half * n;
-        set(nb0, two * nb0, nb0, -two * cs * n, (one - alpha) * n);
+        d.Set(nb0, two * nb0, nb0, -two * cs * n, (one - alpha) * n);
         break;
     }
     case kBiquadHighPass:
     {
         n = one / (one + alpha);
         const U nb0 = (one + cs) * half * n;
-        set(nb0, -two * nb0, nb0, -two * cs * n, (one - alpha) * n);
+        d.Set(nb0, -two * nb0, nb0, -two * cs * n, (one - alpha) * n);
         break;
     }
     case kBiquadBandPass:
         n = one / (one + alpha);
-        set(alpha * n, static_cast<U>(0), -alpha * n, -two * cs * n, (one - alpha) * n);
+        d.Set(alpha * n, static_cast<U>(0), -alpha * n, -two * cs * n, (one - alpha) * n);
         break;
     case kBiquadNotch:
         n = one / (one + alpha);
-        set(n, -two * cs * n, n, -two * cs * n, (one - alpha) * n);
+        d.Set(n, -two * cs * n, n, -two * cs * n, (one - alpha) * n);
         break;
     case kBiquadPeaking:
         n = one / (one + alpha / A);
-        set((one + alpha * A) * n, -two * cs * n, (one - alpha * A) * n, -two * cs * n,
-            (one - alpha / A) * n);
+        d.Set((one + alpha * A) * n, -two * cs * n, (one - alpha * A) * n, -two * cs * n,
+              (one - alpha / A) * n);
         break;
     case kBiquadLowShelf:
         n = one / ((A + one) + (A - one) * cs + beta);
-        set(A * ((A + one) - (A - one) * cs + beta) * n, two * A * ((A - one) - (A + one) * cs) * n,
-            A * ((A + one) - (A - one) * cs - beta) * n, -two * ((A + one) * cs + (A - one)) * n,
-            ((A + one) + (A - one) * cs - beta) * n);
+        d.Set(A * ((A + one) - (A - one) * cs + beta) * n, two * A * ((A - one) - (A + one) * cs) * n,
+              A * ((A + one) - (A - one) * cs - beta) * n, -two * ((A + one) * cs + (A - one)) * n,
+              ((A + one) + (A - one) * cs - beta) * n);
         break;
     default:  // kBiquadHighShelf
         n = one / ((A + one) - (A - one) * cs + beta);
-        set(A * ((A + one) + (A - one) * cs + beta) * n, -two * A * ((A - one) + (A + one) * cs) * n,
-            A * ((A + one) + (A - one) * cs - beta) * n, two * ((A - one) - (A + one) * cs) * n,
-            ((A + one) - (A - one) * cs - beta) * n);
+        d.Set(A * ((A + one) + (A - one) * cs + beta) * n, -two * A * ((A - one) + (A + one) * cs) * n,
+              A * ((A + one) + (A - one) * cs - beta) * n, two * ((A - one) - (A + one) * cs) * n,
+              ((A + one) - (A - one) * cs - beta) * n);
         break;
     }
     return d;
@@ -359,13 +360,6 @@ template <typename U>
 auto CBiquadFilter<T, M>::DesignZLZ(int t, U rate, U f0, U shape, U gain) -> CDesign<U>
 {
     CDesign<U> d{};
-    auto set = [&d](U nb0, U nb1, U nb2, U na1, U na2) {
-        d.b0 = nb0;
-        d.b1 = nb1;
-        d.b2 = nb2;
-        d.a1 = na1;
-        d.a2 = na2;
-    };
     const U one = static_cast<U>(1);
     const U two = static_cast<U>(2);
     const U g = gain;
@@ -383,23 +377,23 @@ auto CBiquadFilter<T, M>::DesignZLZ(int t, U rate, U f0, U shape, U gain) -> CDe
     {
         n = one / (one + q + K2);
         const U nb0 = K2 * n;
-        set(nb0, two * nb0, nb0, two * (K2 - one) * n, (one - q + K2) * n);
+        d.Set(nb0, two * nb0, nb0, two * (K2 - one) * n, (one - q + K2) * n);
         break;
     }
     case kBiquadHighPass:
         n = one / (one + q + K2);
-        set(n, -two * n, n, two * (K2 - one) * n, (one - q + K2) * n);
+        d.Set(n, -two * n, n, two * (K2 - one) * n, (one - q + K2) * n);
         break;
     case kBiquadBandPass:
         n = one / (one + q + K2);
-        set(q * n, static_cast<U>(0), -q * n, two * (K2 - one) * n, (one - q + K2) * n);
+        d.Set(q * n, static_cast<U>(0), -q * n, two * (K2 - one) * n, (one - q + K2) * n);
         break;
     case kBiquadNotch:
     {
         n = one / (one + q + K2);
         const U nb0 = (one + K2) * n;
         const U nb1 = two * (K2 - one) * n;
-        set(nb0, nb1, nb0, nb1, (one - q + K2) * n);
+        d.Set(nb0, nb1, nb0, nb1, (one - q + K2) * n);
         break;
     }
     case kBiquadPeaking:
@@ -407,13 +401,13 @@ auto CBiquadFilter<T, M>::DesignZLZ(int t, U rate, U f0, U shape, U gain) -> CDe
         {
             n = one / (one + q + K2);
             const U nb1 = two * (K2 - one) * n;
-            set((one + V * q + K2) * n, nb1, (one - V * q + K2) * n, nb1, (one - q + K2) * n);
+            d.Set((one + V * q + K2) * n, nb1, (one - V * q + K2) * n, nb1, (one - q + K2) * n);
         }
         else
         {
             n = one / (one + V * q + K2);
             const U nb1 = two * (K2 - one) * n;
-            set((one + q + K2) * n, nb1, (one - q + K2) * n, nb1, (one - V * q + K2) * n);
+            d.Set((one + q + K2) * n, nb1, (one - q + K2) * n, nb1, (one - V * q + K2) * n);
         }
         break;
     case kBiquadLowShelf:
@@ -422,14 +416,14 @@ auto CBiquadFilter<T, M>::DesignZLZ(int t, U rate, U f0, U shape, U gain) -> CDe
         if (boost)
         {
             n = one / (one + q + K2);
-            set((one + s + V * K2) * n, two * (V * K2 - one) * n, (one - s + V * K2) * n,
-                two * (K2 - one) * n, (one - q + K2) * n);
+            d.Set((one + s + V * K2) * n, two * (V * K2 - one) * n, (one - s + V * K2) * n,
+                  two * (K2 - one) * n, (one - q + K2) * n);
         }
         else
         {
             n = one / (one + s + V * K2);
-            set((one + q + K2) * n, two * (K2 - one) * n, (one - q + K2) * n, two * (V * K2 - one) * n,
-                (one - s + V * K2) * n);
+            d.Set((one + q + K2) * n, two * (K2 - one) * n, (one - q + K2) * n, two * (V * K2 - one) * n,
+                  (one - s + V * K2) * n);
         }
         break;
     }
@@ -439,14 +433,14 @@ auto CBiquadFilter<T, M>::DesignZLZ(int t, U rate, U f0, U shape, U gain) -> CDe
         if (boost)
         {
             n = one / (one + q + K2);
-            set((V + s + K2) * n, two * (K2 - V) * n, (V - s + K2) * n, two * (K2 - one) * n,
-                (one - q + K2) * n);
+            d.Set((V + s + K2) * n, two * (K2 - V) * n, (V - s + K2) * n, two * (K2 - one) * n,
+                  (one - q + K2) * n);
         }
         else
         {
             n = one / (V + s + K2);
-            set((one + q + K2) * n, two * (K2 - one) * n, (one - q + K2) * n, two * (K2 - V) * n,
-                (V - s + K2) * n);
+            d.Set((one + q + K2) * n, two * (K2 - one) * n, (one - q + K2) * n, two * (K2 - V) * n,
+                  (V - s + K2) * n);
         }
         break;
     }
