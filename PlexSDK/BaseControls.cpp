@@ -41,19 +41,13 @@ CMouseEventResult CBaseAnimKnob::onMouseDown(CPoint& where, const long& buttons)
 {
     // In the linear mode a Shift drag then needs a hundred times the distance.
     setZoomFactor(100.f);
-    const CMouseEventResult result = CAnimKnob::onMouseDown(where, buttons);
     rightClick = IsRightClick(buttons);
+    // The host hears begin-edit before anything the press changes: the library knob reports its
+    // value at once (its focus change marks it dirty), and a Command-click resets it.
     ControlReports::ReportDown(this, rightClick);
-    if (buttons & MOUSE_OPTION)
-    {
-        ControlReports::ReportReset(this);
+    const CMouseEventResult result = CAnimKnob::onMouseDown(where, buttons);
+    if (ControlReports::ReportResetOrDoubleClick(this, buttons))
         return kMouseEventHandled;
-    }
-    if (buttons & MOUSE_DOUBLE_CLICK)
-    {
-        ControlReports::ReportDoubleClick(this);
-        return kMouseEventHandled;
-    }
     if (ControlReports::EndsWithoutMouseUp(result))
     {
         // The library's Command-click reset wants no mouse-up: the gesture ends here.
@@ -126,16 +120,8 @@ CMouseEventResult CReportingControl<Library>::onMouseDown(CPoint& where, const l
     downButtons = buttons;
     const bool right = IsRightClick(buttons);
     ControlReports::ReportDown(this, right);
-    if (buttons & MOUSE_OPTION)
-    {
-        ControlReports::ReportReset(this);
+    if (ControlReports::ReportResetOrDoubleClick(this, buttons))
         return kMouseEventHandled;
-    }
-    if (buttons & MOUSE_DOUBLE_CLICK)
-    {
-        ControlReports::ReportDoubleClick(this);
-        return kMouseEventHandled;
-    }
     if (right)
         return kMouseEventHandled;
     const CMouseEventResult result = Library::onMouseDown(where, buttons);

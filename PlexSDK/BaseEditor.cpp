@@ -356,12 +356,18 @@ void CBaseEditor::BindReadOut(CViewContainer* container, CBaseReadOut* readOut, 
     container->addView(readOut);
 }
 
-CBaseAnimKnob* CBaseEditor::AddKnob(CViewContainer* container, int x, int y, int index, int frames, CBitmap* bitmap,
-                                    CBaseReadOut* readOut)
+CViewContainer* CBaseEditor::TargetFor(CViewContainer* container, int index, bool hasArt) const
 {
     if (!container)
         container = frame;
-    if (!container || !bitmap || !IsParameter(index))
+    return container && hasArt && IsParameter(index) ? container : nullptr;
+}
+
+CBaseAnimKnob* CBaseEditor::AddKnob(CViewContainer* container, int x, int y, int index, int frames, CBitmap* bitmap,
+                                    CBaseReadOut* readOut)
+{
+    container = TargetFor(container, index, bitmap != nullptr);
+    if (!container)
         return nullptr;
     const long n = frames > 0 ? frames : 1;
     const CCoord h = bitmap->getHeight() / n;
@@ -380,9 +386,8 @@ CBaseAnimKnob* CBaseEditor::AddKnob(CViewContainer* container, int x, int y, int
 CBaseOnOffButton* CBaseEditor::AddOnOffButton(CViewContainer* container, int x, int y, int index, CBitmap* bitmap,
                                               long style)
 {
+    container = TargetFor(container, index, bitmap != nullptr);
     if (!container)
-        container = frame;
-    if (!container || !bitmap || !IsParameter(index))
         return nullptr;
     const CRect area(x, y, x + bitmap->getWidth(), y + bitmap->getHeight() / 2);
     CBaseOnOffButton* button = new CBaseOnOffButton(area, this, index, bitmap, style);
@@ -393,61 +398,48 @@ CBaseOnOffButton* CBaseEditor::AddOnOffButton(CViewContainer* container, int x, 
 CBaseListControl* CBaseEditor::AddListControl(CViewContainer* container, CRect& area, int index, bool popupOnClick,
                                               CFontDesc* font, CColor color, CListMenuDelegate* delegate)
 {
+    container = TargetFor(container, index, true);
     if (!container)
-        container = frame;
-    if (!container || !IsParameter(index))
         return nullptr;
     CBaseListControl* list = new CBaseListControl(area, this, index, popupOnClick, font, color, delegate);
     BindControl(container, list, index);
     return list;
 }
 
-namespace {
-
 template <class Selector>
-Selector* MakeSelector(int x, int y, int index, int frames, CBitmap* bitmap, CControlListener* listener)
+Selector* CBaseEditor::AddSelector(CViewContainer* container, int x, int y, int index, int frames, CBitmap* bitmap,
+                                   CBaseReadOut* readOut)
 {
+    container = TargetFor(container, index, bitmap != nullptr);
+    if (!container)
+        return nullptr;
     const long n = frames > 0 ? frames : 1;
     const CCoord h = bitmap->getHeight() / n;
-    return new Selector(CRect(x, y, x + bitmap->getWidth(), y + h), listener, index, n, h, n, bitmap, CPoint(0, 0));
-}
-
-}  // namespace
-
-CBaseHorizontalSelector* CBaseEditor::AddHorizontalSelector(CViewContainer* container, int x, int y, int index,
-                                                            int frames, CBitmap* bitmap, CBaseReadOut* readOut)
-{
-    if (!container)
-        container = frame;
-    if (!container || !bitmap || !IsParameter(index))
-        return nullptr;
-    auto* selector = MakeSelector<CBaseHorizontalSelector>(x, y, index, frames, bitmap, this);
+    auto* selector =
+        new Selector(CRect(x, y, x + bitmap->getWidth(), y + h), this, index, n, h, n, bitmap, CPoint(0, 0));
     BindControl(container, selector, index);
     if (readOut)
         BindReadOut(container, readOut, index);
     return selector;
+}
+
+CBaseHorizontalSelector* CBaseEditor::AddHorizontalSelector(CViewContainer* container, int x, int y, int index,
+                                                            int frames, CBitmap* bitmap, CBaseReadOut* readOut)
+{
+    return AddSelector<CBaseHorizontalSelector>(container, x, y, index, frames, bitmap, readOut);
 }
 
 CBaseVerticalSelector* CBaseEditor::AddVerticalSelector(CViewContainer* container, int x, int y, int index,
                                                         int frames, CBitmap* bitmap, CBaseReadOut* readOut)
 {
-    if (!container)
-        container = frame;
-    if (!container || !bitmap || !IsParameter(index))
-        return nullptr;
-    auto* selector = MakeSelector<CBaseVerticalSelector>(x, y, index, frames, bitmap, this);
-    BindControl(container, selector, index);
-    if (readOut)
-        BindReadOut(container, readOut, index);
-    return selector;
+    return AddSelector<CBaseVerticalSelector>(container, x, y, index, frames, bitmap, readOut);
 }
 
 CBaseVerticalSlider* CBaseEditor::AddVerticalSlider(CViewContainer* container, CRect& area, int index,
                                                     CBitmap* handle)
 {
+    container = TargetFor(container, index, handle != nullptr);
     if (!container)
-        container = frame;
-    if (!container || !handle || !IsParameter(index))
         return nullptr;
     auto* slider = new CBaseVerticalSlider(area, this, index, area.top, area.bottom - handle->getHeight(), handle,
                                            nullptr, CPoint(0, 0), kBottom);
@@ -459,9 +451,8 @@ CBaseVerticalSlider* CBaseEditor::AddVerticalSlider(CViewContainer* container, C
 CBaseHorizontalSlider* CBaseEditor::AddHorizontalSlider(CViewContainer* container, CRect& area, int index,
                                                         CBitmap* handle)
 {
+    container = TargetFor(container, index, handle != nullptr);
     if (!container)
-        container = frame;
-    if (!container || !handle || !IsParameter(index))
         return nullptr;
     auto* slider = new CBaseHorizontalSlider(area, this, index, area.left, area.right - handle->getWidth(), handle,
                                              nullptr, CPoint(0, 0), kLeft);
@@ -472,11 +463,8 @@ CBaseHorizontalSlider* CBaseEditor::AddHorizontalSlider(CViewContainer* containe
 
 void CBaseEditor::AddReadOutDisplay(CViewContainer* container, int index, CBaseReadOut* readOut)
 {
-    if (!container)
-        container = frame;
-    if (!container || !readOut || !IsParameter(index))
-        return;
-    BindReadOut(container, readOut, index);
+    if ((container = TargetFor(container, index, readOut != nullptr)))
+        BindReadOut(container, readOut, index);
 }
 
 void CBaseEditor::RemoveControl(CViewContainer* container, int index)

@@ -162,6 +162,12 @@ protected:
     {
         return baseEffect && index >= 0 && index < baseEffect->GetNumParameters();
     }
+    // The container a factory adds to (the frame when none is given), or null when the control
+    // cannot be made.
+    VSTGUI::CViewContainer* TargetFor(VSTGUI::CViewContainer* container, int index, bool hasArt) const;
+    template <class Selector>
+    Selector* AddSelector(VSTGUI::CViewContainer* container, int x, int y, int index, int frames,
+                          VSTGUI::CBitmap* bitmap, CBaseReadOut* readOut);
     // The common step of the factories: slot, value, default, container.
     void BindControl(VSTGUI::CViewContainer* container, VSTGUI::CControl* control, int index);
     void BindReadOut(VSTGUI::CViewContainer* container, CBaseReadOut* readOut, int index);

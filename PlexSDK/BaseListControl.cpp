@@ -75,16 +75,8 @@ CMouseEventResult CBaseListControl::onMouseDown(CPoint& where, const long& butto
     downPoint = where;
     const bool popup = IsRightClick(buttons) || popupOnClick;
     ControlReports::ReportDown(this, popup);
-    if (buttons & MOUSE_OPTION)
-    {
-        ControlReports::ReportReset(this);
+    if (ControlReports::ReportResetOrDoubleClick(this, buttons))
         return kMouseEventHandled;
-    }
-    if (buttons & MOUSE_DOUBLE_CLICK)
-    {
-        ControlReports::ReportDoubleClick(this);
-        return kMouseEventHandled;
-    }
     if (popup && popupEnabled)
     {
         RunPopupMenu();

@@ -55,6 +55,19 @@ inline void ReportDoubleClick(VSTGUI::CControl* control)
         editor->OnControlDoubleClick(control->getTag());
 }
 
+// Option asks for the parameter's default, a double click for the edit box: true when the press
+// was one of them.
+inline bool ReportResetOrDoubleClick(VSTGUI::CControl* control, long buttons)
+{
+    if (buttons & MOUSE_OPTION)
+        ReportReset(control);
+    else if (buttons & MOUSE_DOUBLE_CLICK)
+        ReportDoubleClick(control);
+    else
+        return false;
+    return true;
+}
+
 // A press answered with anything but "handled" gets no mouse-up, so its gesture ends at once:
 // every begin-edit the host sees then has its end-edit.
 inline bool EndsWithoutMouseUp(VSTGUI::CMouseEventResult result)

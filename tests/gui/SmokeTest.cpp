@@ -1,6 +1,6 @@
-// One real window: starts its own Xvfb and runs the smoke host program against it (the host
-// program opens the test editor in a window, clicks and drags with XTest and checks what the
-// window and the host see). Skipped when Xvfb is not installed.
+// Real windows: each test starts its own Xvfb and runs the smoke host program against it (the
+// host program opens an editor in a window, clicks, drags and types with XTest and checks what
+// the window and the host see). Skipped when Xvfb is not installed.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -19,7 +19,10 @@ extern char** environ;
 
 using namespace guitest;
 
-TEST(GuiSmoke, TestEditorInARealWindowUnderXvfb)
+namespace {
+
+// Runs the smoke host with an argument on an Xvfb of its own; skips when either is missing.
+void RunSmokeHost(const char* argument)
 {
     if (std::string(VX_GUI_SMOKE_HOST).empty())
         GTEST_SKIP() << "the smoke host was not built (no XTest)";
@@ -42,7 +45,8 @@ TEST(GuiSmoke, TestEditorInARealWindowUnderXvfb)
         envp.push_back(&e[0]);
     envp.push_back(nullptr);
     std::string program = VX_GUI_SMOKE_HOST;
-    char* argv[] = {&program[0], nullptr};
+    std::string arg = argument ? argument : "";
+    char* argv[] = {&program[0], argument ? &arg[0] : nullptr, nullptr};
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -58,4 +62,17 @@ TEST(GuiSmoke, TestEditorInARealWindowUnderXvfb)
     text << in.rdbuf();
     EXPECT_EQ(status, 0) << text.str();
     EXPECT_NE(text.str().find("SMOKE OK"), std::string::npos) << text.str();
+}
+
+}  // namespace
+
+TEST(GuiSmoke, TestEditorInARealWindowUnderXvfb)
+{
+    RunSmokeHost(nullptr);
+}
+
+// The editor built on the editor framework: drag, Option-click, double-click and type, popup.
+TEST(GuiSmoke, FrameworkEditorInARealWindowUnderXvfb)
+{
+    RunSmokeHost("framework");
 }

@@ -66,12 +66,13 @@ TEST_F(EditorBase, OptionClickResetsWithBeginAutomationEndAndShowsTheDefault)
     Idle();
     host.ClearCalls();
     Click(Centre(editor->gain), 1, kXMod1Mask);  // Alt is Option
-    // The library knob takes the press first (Option turns the drag circular, so the press may
-    // move it); then the reset, bracketed inside the click's own gesture.
+    // The click's gesture brackets what the library knob does with the press (Option turns its
+    // drag circular, so the press may move it) and the reset's own gesture.
     std::vector<std::string> gestures = Gestures();
     ASSERT_GE(gestures.size(), 5u);
-    gestures.erase(gestures.begin(), gestures.end() - 5);
-    EXPECT_EQ(gestures, (std::vector<std::string>{"begin 1", "begin 1", "auto 1 0.667", "end 1", "end 1"}));
+    EXPECT_EQ(gestures.front(), "begin 1");
+    gestures.erase(gestures.begin(), gestures.end() - 4);
+    EXPECT_EQ(gestures, (std::vector<std::string>{"begin 1", "auto 1 0.667", "end 1", "end 1"}));
     EXPECT_TRUE(Balanced());
     EXPECT_FLOAT_EQ(Unscaled(kFwGain), 0.f);
     EXPECT_NEAR(editor->gain->getValue(), 2.f / 3.f, 1e-6);

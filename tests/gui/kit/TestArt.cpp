@@ -49,17 +49,23 @@ void Fill(cairo_t* cr, double x, double y, double w, double h, unsigned colour)
     cairo_fill(cr);
 }
 
+// A dark hardware panel, lighter at the top, with a title band.
+void Panel(cairo_t* cr, int w, int h)
+{
+    cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 0, 0, h);
+    cairo_pattern_add_color_stop_rgb(gradient, 0, 0.20, 0.21, 0.23);
+    cairo_pattern_add_color_stop_rgb(gradient, 1, 0.11, 0.12, 0.13);
+    cairo_set_source(cr, gradient);
+    cairo_paint(cr);
+    cairo_pattern_destroy(gradient);
+    Fill(cr, 0, 0, w, 30, 0xFF16171A);
+}
+
 // Dark hardware panel with light legends.
 bool Background(const std::string& folder)
 {
     CCanvas c(kEditorWidth, kEditorHeight);
-    cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 0, 0, kEditorHeight);
-    cairo_pattern_add_color_stop_rgb(gradient, 0, 0.20, 0.21, 0.23);
-    cairo_pattern_add_color_stop_rgb(gradient, 1, 0.11, 0.12, 0.13);
-    cairo_set_source(c.cr, gradient);
-    cairo_paint(c.cr);
-    cairo_pattern_destroy(gradient);
-    Fill(c.cr, 0, 0, kEditorWidth, 30, 0xFF16171A);
+    Panel(c.cr, kEditorWidth, kEditorHeight);
     cairo_set_line_width(c.cr, 1);
     Rgb(c.cr, 0xFF4A4D52);
     for (double y : {30.5, 120.5, 170.5, 244.5})
@@ -295,13 +301,7 @@ bool Probes(const std::string& folder)
 bool FrameworkBackground(const std::string& folder)
 {
     CCanvas c(kFrameworkWidth, kFrameworkHeight);
-    cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 0, 0, kFrameworkHeight);
-    cairo_pattern_add_color_stop_rgb(gradient, 0, 0.19, 0.20, 0.22);
-    cairo_pattern_add_color_stop_rgb(gradient, 1, 0.10, 0.11, 0.12);
-    cairo_set_source(c.cr, gradient);
-    cairo_paint(c.cr);
-    cairo_pattern_destroy(gradient);
-    Fill(c.cr, 0, 0, kFrameworkWidth, 30, 0xFF16171A);
+    Panel(c.cr, kFrameworkWidth, kFrameworkHeight);
     Fill(c.cr, 0, kFrameworkHeight - 34, kFrameworkWidth, 34, 0xFF16171A);
     cairo_set_line_width(c.cr, 1);
     Rgb(c.cr, 0xFF4A4D52);

@@ -1,145 +1,24 @@
-// A tiny X11 host for the smoke test: maps a top-level window, opens the test editor in it
-// through the VST 2.4 editor opcodes, clicks and drags with XTest, reads the window's pixels
-// back, checks what reached the host, closes; then a second round destroys its window before
-// closing the editor. Prints one line per failed check; exit status 0 when all passed.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
+// A tiny X11 host for the smoke tests: maps a top-level window, opens an editor in it through
+// the VST 2.4 editor opcodes, clicks, drags and types with XTest, reads the window's pixels
+// back, checks what reached the host and closes. Without an argument it runs the GUI library's
+// test editor (and a round that destroys its window before closing the editor); with
+// "framework" the editor built on the editor framework. Prints one line per failed check; exit
+// status 0 when all passed.
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
 #include <cstring>
-#include <functional>
-#include <string>
-#include <thread>
-#include <vector>
 
+#include "SmokeSupport.h"
 #include "TempFolder.h"
 #include "TestArt.h"
 #include "TestEditor.h"
 #include "gui/platform/PlatformFrame.h"
-#include "vsthost/VstHost.h"
 
 using namespace guitest;
+using namespace smoke;
 
 namespace {
-
-int g_failures = 0;
-int g_hostXErrors = 0;
-
-int CountHostErrors(Display*, XErrorEvent*)
-{
-    ++g_hostXErrors;
-    return 0;
-}
-
-void Check(bool ok, const std::string& what)
-{
-    if (!ok)
-    {
-        ++g_failures;
-        std::printf("FAILED: %s\n", what.c_str());
-    }
-}
-
-// Idles the editor until done() holds or about two seconds pass.
-bool IdleUntil(CVstHost& host, const std::function<bool()>& done)
-{
-    for (int i = 0; i < 400; ++i)
-    {
-        host.Dispatch(effEditIdle);
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-}
-
-void IdleFor(CVstHost& host, int passes)
-{
-    for (int i = 0; i < passes; ++i)
-    {
-        host.Dispatch(effEditIdle);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
-
-Window MakeHostWindow(Display* dpy, int width, int height)
-{
-    const int screen = DefaultScreen(dpy);
-    Window window = XCreateSimpleWindow(dpy, RootWindow(dpy, screen), 20, 20, (unsigned)width, (unsigned)height, 0,
-                                        BlackPixel(dpy, screen), WhitePixel(dpy, screen));
-    XSelectInput(dpy, window, StructureNotifyMask);
-    XMapWindow(dpy, window);
-    XEvent event;
-    do
-        XNextEvent(dpy, &event);
-    while (event.type != MapNotify);
-    return window;
-}
-
-Window FirstChild(Display* dpy, Window parent)
-{
-    Window root = 0, up = 0, *children = nullptr;
-    unsigned count = 0;
-    Window child = 0;
-    if (XQueryTree(dpy, parent, &root, &up, &children, &count) && count > 0)
-        child = children[0];
-    if (children)
-        XFree(children);
-    return child;
-}
-
-// Pixels of the child window that differ from the frame's back buffer.
-long DifferingPixels(Display* dpy, Window child, VSTGUI::CFrame* frame)
-{
-    cairo_surface_t* back = frame->getBackBuffer();
-    cairo_surface_flush(back);
-    const int width = cairo_image_surface_get_width(back), height = cairo_image_surface_get_height(back);
-    XImage* image = XGetImage(dpy, child, 0, 0, (unsigned)width, (unsigned)height, AllPlanes, ZPixmap);
-    if (!image)
-        return -1;
-    const unsigned char* data = cairo_image_surface_get_data(back);
-    const int stride = cairo_image_surface_get_stride(back);
-    long differing = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-        {
-            const uint32_t expected = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4) & 0xFFFFFF;
-            const uint32_t actual = (uint32_t)XGetPixel(image, x, y) & 0xFFFFFF;
-            differing += expected != actual;
-        }
-    XDestroyImage(image);
-    return differing;
-}
-
-// A pixel of the child window, 0x00RRGGBB.
-uint32_t WindowPixel(Display* dpy, Window child, int x, int y)
-{
-    XImage* image = XGetImage(dpy, child, x, y, 1, 1, AllPlanes, ZPixmap);
-    if (!image)
-        return 0xFFFFFFFFu;
-    const uint32_t pixel = (uint32_t)XGetPixel(image, 0, 0) & 0xFFFFFF;
-    XDestroyImage(image);
-    return pixel;
-}
-
-void ClickAt(Display* dpy, int x, int y)
-{
-    XTestFakeMotionEvent(dpy, DefaultScreen(dpy), x, y, CurrentTime);
-    XTestFakeButtonEvent(dpy, 1, True, CurrentTime);
-    XTestFakeButtonEvent(dpy, 1, False, CurrentTime);
-    XFlush(dpy);
-}
-
-void RootPosition(Display* dpy, Window child, int x, int y, int& rootX, int& rootY)
-{
-    Window unused = 0;
-    XTranslateCoordinates(dpy, child, DefaultRootWindow(dpy), x, y, &rootX, &rootY, &unused);
-}
 
 void RoundWithDrag(Display* dpy)
 {
@@ -193,22 +72,7 @@ void RoundWithDrag(Display* dpy)
     const VSTGUI::CRect knob = editor->knob->getViewSize();
     int x = 0, y = 0;
     RootPosition(dpy, child, (int)(knob.left + knob.right) / 2, (int)(knob.top + knob.bottom) / 2, x, y);
-    XTestFakeMotionEvent(dpy, DefaultScreen(dpy), x, y, CurrentTime);
-    XFlush(dpy);
-    IdleFor(host, 5);
-    XTestFakeButtonEvent(dpy, 1, True, CurrentTime);
-    XFlush(dpy);
-    IdleUntil(host, [&] { return host.CountCalls(audioMasterBeginEdit) > 0; });
-    for (int step = 1; step <= 10; ++step)
-    {
-        XTestFakeMotionEvent(dpy, DefaultScreen(dpy), x, y - 5 * step, CurrentTime);
-        XFlush(dpy);
-        IdleFor(host, 2);
-    }
-    IdleUntil(host, [&] { return editor->knob->getValue() >= before + 0.249f; });
-    XTestFakeButtonEvent(dpy, 1, False, CurrentTime);
-    XFlush(dpy);
-    IdleUntil(host, [&] { return host.CountCalls(audioMasterEndEdit) > 0; });
+    DragUp50(dpy, host, x, y);
     const float after = editor->knob->getValue();
     Check(after > before + 0.24f && after < before + 0.26f,
           "the drag moved the knob by a quarter (" + std::to_string(before) + " -> " + std::to_string(after) + ")");
@@ -250,32 +114,6 @@ void RoundWithDrag(Display* dpy)
     Check(g_hostXErrors == 0, "no X error reached the host");
     Check(VSTGUI::GetX11ErrorCount() == 0,
           "no X error in the library (" + std::to_string(VSTGUI::GetX11ErrorCount()) + ")");
-}
-
-void TypeKey(Display* dpy, KeySym keysym)
-{
-    const KeyCode code = XKeysymToKeycode(dpy, keysym);
-    XTestFakeKeyEvent(dpy, code, True, CurrentTime);
-    XTestFakeKeyEvent(dpy, code, False, CurrentTime);
-    XFlush(dpy);
-}
-
-// The mapped override-redirect windows (popup panels) on the screen.
-std::vector<XWindowAttributes> Panels(Display* dpy)
-{
-    std::vector<XWindowAttributes> panels;
-    Window root = 0, up = 0, *children = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(dpy, DefaultRootWindow(dpy), &root, &up, &children, &count))
-        for (unsigned i = 0; i < count; ++i)
-        {
-            XWindowAttributes a;
-            if (XGetWindowAttributes(dpy, children[i], &a) && a.override_redirect && a.map_state == IsViewable)
-                panels.push_back(a);
-        }
-    if (children)
-        XFree(children);
-    return panels;
 }
 
 // In a child process with its own connection: waits for the popup, then picks the item at
@@ -396,7 +234,7 @@ void RoundWithParentDestroyedFirst(Display* dpy)
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     setvbuf(stdout, nullptr, _IONBF, 0);
     Display* dpy = XOpenDisplay(nullptr);
@@ -417,9 +255,14 @@ int main()
         std::printf("FAILED: test art\n");
     VSTGUI::CBitmap::setResourceFolder(art.Path().c_str());
 
-    RoundWithDrag(dpy);
-    RoundWithPopupAndText(dpy);
-    RoundWithParentDestroyedFirst(dpy);
+    if (argc > 1 && std::strcmp(argv[1], "framework") == 0)
+        RoundWithFrameworkEditor(dpy);
+    else
+    {
+        RoundWithDrag(dpy);
+        RoundWithPopupAndText(dpy);
+        RoundWithParentDestroyedFirst(dpy);
+    }
 
     XCloseDisplay(dpy);
     std::printf("%s (%d failed)\n", g_failures ? "SMOKE FAILED" : "SMOKE OK", g_failures);
