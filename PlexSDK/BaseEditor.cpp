@@ -363,24 +363,32 @@ CViewContainer* CBaseEditor::TargetFor(CViewContainer* container, int index, boo
     return container && hasArt && IsParameter(index) ? container : nullptr;
 }
 
-CBaseAnimKnob* CBaseEditor::AddKnob(CViewContainer* container, int x, int y, int index, int frames, CBitmap* bitmap,
-                                    CBaseReadOut* readOut)
+template <class Make>
+CControl* CBaseEditor::AddStrip(CViewContainer* container, int x, int y, int index, int frames, CBitmap* bitmap,
+                                CBaseReadOut* readOut, Make make)
 {
     container = TargetFor(container, index, bitmap != nullptr);
     if (!container)
         return nullptr;
+    // n images of a vertical strip, each h high.
     const long n = frames > 0 ? frames : 1;
     const CCoord h = bitmap->getHeight() / n;
-    const CRect area(x, y, x + bitmap->getWidth(), y + h);
-    CBaseAnimKnob* knob;
-    if (baseEffect->GetParameterInfo(index)->curve == kCurveStepped)
-        knob = new CStepAnimKnob(area, this, index, n, h, bitmap, CPoint(0, 0));
-    else
-        knob = new CBaseAnimKnob(area, this, index, n, h, bitmap, CPoint(0, 0));
-    BindControl(container, knob, index);
+    CControl* control = make(CRect(x, y, x + bitmap->getWidth(), y + h), n, h);
+    BindControl(container, control, index);
     if (readOut)
         BindReadOut(container, readOut, index);
-    return knob;
+    return control;
+}
+
+CBaseAnimKnob* CBaseEditor::AddKnob(CViewContainer* container, int x, int y, int index, int frames, CBitmap* bitmap,
+                                    CBaseReadOut* readOut)
+{
+    return static_cast<CBaseAnimKnob*>(
+        AddStrip(container, x, y, index, frames, bitmap, readOut, [&](const CRect& area, long n, CCoord h) {
+            if (baseEffect->GetParameterInfo(index)->curve == kCurveStepped)
+                return static_cast<CBaseAnimKnob*>(new CStepAnimKnob(area, this, index, n, h, bitmap, CPoint(0, 0)));
+            return new CBaseAnimKnob(area, this, index, n, h, bitmap, CPoint(0, 0));
+        }));
 }
 
 CBaseOnOffButton* CBaseEditor::AddOnOffButton(CViewContainer* container, int x, int y, int index, CBitmap* bitmap,
@@ -410,17 +418,10 @@ template <class Selector>
 Selector* CBaseEditor::AddSelector(CViewContainer* container, int x, int y, int index, int frames, CBitmap* bitmap,
                                    CBaseReadOut* readOut)
 {
-    container = TargetFor(container, index, bitmap != nullptr);
-    if (!container)
-        return nullptr;
-    const long n = frames > 0 ? frames : 1;
-    const CCoord h = bitmap->getHeight() / n;
-    auto* selector =
-        new Selector(CRect(x, y, x + bitmap->getWidth(), y + h), this, index, n, h, n, bitmap, CPoint(0, 0));
-    BindControl(container, selector, index);
-    if (readOut)
-        BindReadOut(container, readOut, index);
-    return selector;
+    return static_cast<Selector*>(
+        AddStrip(container, x, y, index, frames, bitmap, readOut, [&](const CRect& area, long n, CCoord h) {
+            return new Selector(area, this, index, n, h, n, bitmap, CPoint(0, 0));  // one position per image
+        }));
 }
 
 CBaseHorizontalSelector* CBaseEditor::AddHorizontalSelector(CViewContainer* container, int x, int y, int index,
@@ -435,30 +436,32 @@ CBaseVerticalSelector* CBaseEditor::AddVerticalSelector(CViewContainer* containe
     return AddSelector<CBaseVerticalSelector>(container, x, y, index, frames, bitmap, readOut);
 }
 
-CBaseVerticalSlider* CBaseEditor::AddVerticalSlider(CViewContainer* container, CRect& area, int index,
-                                                    CBitmap* handle)
+template <class Slider>
+Slider* CBaseEditor::AddSlider(CViewContainer* container, CRect& area, int index, CBitmap* handle, bool vertical)
 {
     container = TargetFor(container, index, handle != nullptr);
     if (!container)
         return nullptr;
-    auto* slider = new CBaseVerticalSlider(area, this, index, area.top, area.bottom - handle->getHeight(), handle,
-                                           nullptr, CPoint(0, 0), kBottom);
+    // The handle travels over the rectangle less its own extent; the minimum at the bottom (left).
+    auto* slider = vertical ? new Slider(area, this, index, area.top, area.bottom - handle->getHeight(), handle,
+                                         nullptr, CPoint(0, 0), kBottom)
+                            : new Slider(area, this, index, area.left, area.right - handle->getWidth(), handle,
+                                         nullptr, CPoint(0, 0), kLeft);
     slider->setFreeClick(true);
     BindControl(container, slider, index);
     return slider;
 }
 
+CBaseVerticalSlider* CBaseEditor::AddVerticalSlider(CViewContainer* container, CRect& area, int index,
+                                                    CBitmap* handle)
+{
+    return AddSlider<CBaseVerticalSlider>(container, area, index, handle, true);
+}
+
 CBaseHorizontalSlider* CBaseEditor::AddHorizontalSlider(CViewContainer* container, CRect& area, int index,
                                                         CBitmap* handle)
 {
-    container = TargetFor(container, index, handle != nullptr);
-    if (!container)
-        return nullptr;
-    auto* slider = new CBaseHorizontalSlider(area, this, index, area.left, area.right - handle->getWidth(), handle,
-                                             nullptr, CPoint(0, 0), kLeft);
-    slider->setFreeClick(true);
-    BindControl(container, slider, index);
-    return slider;
+    return AddSlider<CBaseHorizontalSlider>(container, area, index, handle, false);
 }
 
 void CBaseEditor::AddReadOutDisplay(CViewContainer* container, int index, CBaseReadOut* readOut)

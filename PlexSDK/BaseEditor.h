@@ -165,9 +165,16 @@ protected:
     // The container a factory adds to (the frame when none is given), or null when the control
     // cannot be made.
     VSTGUI::CViewContainer* TargetFor(VSTGUI::CViewContainer* container, int index, bool hasArt) const;
+    // A control on a vertical strip of frames images, made by make(rectangle, images, height).
+    template <class Make>
+    VSTGUI::CControl* AddStrip(VSTGUI::CViewContainer* container, int x, int y, int index, int frames,
+                               VSTGUI::CBitmap* bitmap, CBaseReadOut* readOut, Make make);
     template <class Selector>
     Selector* AddSelector(VSTGUI::CViewContainer* container, int x, int y, int index, int frames,
                           VSTGUI::CBitmap* bitmap, CBaseReadOut* readOut);
+    template <class Slider>
+    Slider* AddSlider(VSTGUI::CViewContainer* container, VSTGUI::CRect& area, int index, VSTGUI::CBitmap* handle,
+                      bool vertical);
     // The common step of the factories: slot, value, default, container.
     void BindControl(VSTGUI::CViewContainer* container, VSTGUI::CControl* control, int index);
     void BindReadOut(VSTGUI::CViewContainer* container, CBaseReadOut* readOut, int index);

@@ -32,31 +32,15 @@ void Key(Display* dpy, KeySym keysym, bool down)
     XFlush(dpy);
 }
 
-// In a child process with its own connection: waits for a popup panel, then moves down `downs`
-// items with the keyboard and chooses with Return.
+// Waits for the popup in a child process, then moves down `downs` items with the keyboard and
+// chooses with Return.
 pid_t ChooseFromPopupLater(int downs)
 {
-    const pid_t pid = fork();
-    if (pid != 0)
-        return pid;
-    Display* own = XOpenDisplay(nullptr);
-    int status = 2;
-    for (int i = 0; own && i < 500; ++i)
-    {
-        if (!Panels(own).empty())
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            for (int d = 0; d < downs; ++d)
-                TypeKey(own, XK_Down);
-            TypeKey(own, XK_Return);
-            status = 0;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (own)
-        XCloseDisplay(own);
-    _exit(status);
+    return WhenPopupOpens([downs](Display* own, const XWindowAttributes&) {
+        for (int d = 0; d < downs; ++d)
+            TypeKey(own, XK_Down);
+        TypeKey(own, XK_Return);
+    });
 }
 
 // Per index, every begin-edit has its end-edit, and none comes first.

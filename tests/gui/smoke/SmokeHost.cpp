@@ -120,36 +120,19 @@ void RoundWithDrag(Display* dpy)
 // `item` (rows of 20 pixels below a 4-pixel margin), or presses Escape when item < 0.
 pid_t PickFromPopupLater(int item)
 {
-    const pid_t pid = fork();
-    if (pid != 0)
-        return pid;
-    Display* own = XOpenDisplay(nullptr);
-    int status = 2;
-    for (int i = 0; own && i < 500; ++i)
-    {
-        const std::vector<XWindowAttributes> panels = Panels(own);
-        if (!panels.empty())
+    return WhenPopupOpens([item](Display* own, const XWindowAttributes& panel) {
+        if (item < 0)
         {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            if (item < 0)
-                TypeKey(own, XK_Escape);
-            else
-            {
-                const int x = panels[0].x + 30, y = panels[0].y + 4 + 20 * item + 10;
-                XTestFakeMotionEvent(own, DefaultScreen(own), x, y - 1, CurrentTime);
-                XTestFakeMotionEvent(own, DefaultScreen(own), x, y, CurrentTime);
-                XTestFakeButtonEvent(own, 1, True, CurrentTime);
-                XTestFakeButtonEvent(own, 1, False, CurrentTime);
-                XFlush(own);
-            }
-            status = 0;
-            break;
+            TypeKey(own, XK_Escape);
+            return;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (own)
-        XCloseDisplay(own);
-    _exit(status);
+        const int x = panel.x + 30, y = panel.y + 4 + 20 * item + 10;
+        XTestFakeMotionEvent(own, DefaultScreen(own), x, y - 1, CurrentTime);
+        XTestFakeMotionEvent(own, DefaultScreen(own), x, y, CurrentTime);
+        XTestFakeButtonEvent(own, 1, True, CurrentTime);
+        XTestFakeButtonEvent(own, 1, False, CurrentTime);
+        XFlush(own);
+    });
 }
 
 void RoundWithPopupAndText(Display* dpy)

@@ -6,6 +6,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -179,6 +180,32 @@ inline void DragUp50(Display* dpy, CVstHost& host, int x, int y)
     XTestFakeButtonEvent(dpy, 1, False, CurrentTime);
     XFlush(dpy);
     IdleUntil(host, [&] { return host.CountCalls(audioMasterEndEdit) > 0; });
+}
+
+// In a child process with its own connection: waits for a popup panel to appear, lets `act` play
+// the user on it, and exits 0 (2 when no panel came). The parent gets the child's id at once.
+inline pid_t WhenPopupOpens(const std::function<void(Display*, const XWindowAttributes&)>& act)
+{
+    const pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    Display* own = XOpenDisplay(nullptr);
+    int status = 2;
+    for (int i = 0; own && i < 500; ++i)
+    {
+        const std::vector<XWindowAttributes> panels = Panels(own);
+        if (!panels.empty())
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            act(own, panels[0]);
+            status = 0;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (own)
+        XCloseDisplay(own);
+    _exit(status);
 }
 
 // Rounds, each with its own host and window.
