@@ -1,7 +1,8 @@
 // The editor framework's idle on a headless 1000 x 300 editor with 40 controls made by the
-// factories (18 knobs, 10 on/off buttons, 12 list controls) and 16 meters (8 LED, 8 strip): an
-// idle pass with every meter moving, and one idle that applies 1000 recorded parameter changes
-// (the recording itself is not timed).
+// factories (a knob per parameter, 10 on/off buttons, list controls for the rest) and 16 meters
+// (8 LED, 8 strip): an idle pass with every meter moving, and one idle that applies 1000 recorded
+// parameter changes (the recording itself is not timed). The parameter model plays the product
+// this program's CurrentProduct() answers.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,15 +12,11 @@
 #include "PlexSDK/BaseControls.h"
 #include "PlexSDK/BaseEditor.h"
 
-// The product the parameter model plays here: the largest parameter count.
-const CProductSetting& CurrentProduct()
-{
-    return GetProductSetting(kProductGate);
-}
-
 namespace {
 
 using namespace benchart;
+
+constexpr int kControls = 40;
 
 class CBenchEditor
 {
@@ -40,9 +37,9 @@ public:
             editor.AddKnob(nullptr, 10 + 54 * i, 10, i, kKnobFrames, knob);
         for (int i = 0; i < 10; ++i)
             editor.AddOnOffButton(nullptr, 10 + 60 * i, 70, i, leds, 0);
-        for (int i = 0; i < 12; ++i)
+        for (int i = 0; i < kControls - n - 10; ++i)
         {
-            CRect area(10 + 80 * i, 130, 80 + 80 * i, 146);
+            CRect area(10 + 70 * i, 130, 75 + 70 * i, 146);
             editor.AddListControl(nullptr, area, i, false, font, kWhiteCColor, nullptr);
         }
         for (int i = 0; i < 8; ++i)
