@@ -160,13 +160,11 @@ AAX_Result AAX_CEffectParameters::GetNumberOfChanges(int32_t* count) const
 
 AAX_Result AAX_CEffectParameters::UpdateParameterNormalizedValue(AAX_CParamID id, double value, AAX_EUpdateSource)
 {
-    AAX_IParameter* parameter = mParameterManager.GetParameterByID(id);
-    if (!parameter)
-        return AAX_ERROR_INVALID_PARAMETER_ID;
-    parameter->UpdateNormalizedValue(value);
-    SetDirty(id, true);
-    mNumPlugInChanges.fetch_add(1, std::memory_order_relaxed);
-    return AAX_SUCCESS;
+    return WithParameter(id, [&](AAX_IParameter& p) {
+        p.UpdateNormalizedValue(value);
+        SetDirty(id, true);
+        mNumPlugInChanges.fetch_add(1, std::memory_order_relaxed);
+    });
 }
 
 AAX_Result AAX_CEffectParameters::ResetFieldData(AAX_CFieldIndex, void* data, uint32_t size)
@@ -255,31 +253,29 @@ AAX_Result AAX_CEffectParameters::InternalQueryInterface(AAX_IID iid, void** out
     return AAX_CUnknown<AAX_IEffectParameters>::InternalQueryInterface(iid, out);
 }
 
-AAX_Result AAX_CEffectParameters::SetParameterNormalizedValue(AAX_CParamID id, double value)
+template <typename Action>
+AAX_Result AAX_CEffectParameters::WithParameter(AAX_CParamID id, Action action)
 {
     AAX_IParameter* parameter = mParameterManager.GetParameterByID(id);
     if (!parameter)
         return AAX_ERROR_INVALID_PARAMETER_ID;
-    parameter->SetNormalizedValue(value);
+    action(*parameter);
     return AAX_SUCCESS;
+}
+
+AAX_Result AAX_CEffectParameters::SetParameterNormalizedValue(AAX_CParamID id, double value)
+{
+    return WithParameter(id, [value](AAX_IParameter& p) { p.SetNormalizedValue(value); });
 }
 
 AAX_Result AAX_CEffectParameters::TouchParameter(AAX_CParamID id)
 {
-    AAX_IParameter* parameter = mParameterManager.GetParameterByID(id);
-    if (!parameter)
-        return AAX_ERROR_INVALID_PARAMETER_ID;
-    parameter->Touch();
-    return AAX_SUCCESS;
+    return WithParameter(id, [](AAX_IParameter& p) { p.Touch(); });
 }
 
 AAX_Result AAX_CEffectParameters::ReleaseParameter(AAX_CParamID id)
 {
-    AAX_IParameter* parameter = mParameterManager.GetParameterByID(id);
-    if (!parameter)
-        return AAX_ERROR_INVALID_PARAMETER_ID;
-    parameter->Release();
-    return AAX_SUCCESS;
+    return WithParameter(id, [](AAX_IParameter& p) { p.Release(); });
 }
 
 void AAX_CEffectParameters::SetDirty(AAX_CParamID id, bool dirty)

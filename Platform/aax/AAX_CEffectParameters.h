@@ -56,6 +56,9 @@ protected:
     std::atomic<int32_t> mNumPlugInChanges{0};
 
 private:
+    template <typename Action>
+    AAX_Result WithParameter(AAX_CParamID id, Action action);
+
     AAX_CRef<AAX_IController> controller;
     AAX_CRef<AAX_IAutomationDelegate> automation;
 };

@@ -112,19 +112,16 @@ AAX_Result ROV2OVI_Parameters::EffectInit()
     return AAX_SUCCESS;
 }
 
-AAX_Result ROV2OVI_Parameters::UpdateParameterNormalizedValue(AAX_CParamID id, double value, AAX_EUpdateSource)
+AAX_Result ROV2OVI_Parameters::UpdateParameterNormalizedValue(AAX_CParamID id, double value,
+                                                              AAX_EUpdateSource source)
 {
-    AAX_IParameter* parameter = mParameterManager.GetParameterByID(id);
-    if (!parameter)
-        return AAX_ERROR_INVALID_PARAMETER_ID;
-    parameter->UpdateNormalizedValue(value);
-    SetDirty(id, true);
+    // Stored, marked dirty and counted by the base; then the effect follows.
+    const AAX_Result result = AAX_CEffectParameters::UpdateParameterNormalizedValue(id, value, source);
     const int32_t index = mParameterManager.ControlIndexFromID(id);
     // The master bypass is read by handleBypass on the audio thread instead.
-    if (effect && index < effect->numParams)
+    if (result == AAX_SUCCESS && effect && index < effect->numParams)
         effect->setParameter(effect, index, (float)value);
-    mNumPlugInChanges.fetch_add(1, std::memory_order_relaxed);
-    return AAX_SUCCESS;
+    return result;
 }
 
 AAX_Result ROV2OVI_Parameters::ResetFieldData(AAX_CFieldIndex field, void* data, uint32_t size)

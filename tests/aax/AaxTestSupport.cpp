@@ -94,17 +94,18 @@ void CFakeTest::TearDown()
         board->config = CFakeConfig();
 }
 
-void CFakeTest::Register()
+bool CFakeTest::RegisterInto(aaxhost::CHost& into)
 {
     std::string error;
-    ASSERT_TRUE(host.Load(WrapperPath("AAX-Fake"), &error)) << error;
-    ASSERT_EQ(host.Register(), AAX_SUCCESS);
-    ASSERT_NE(host.Effect(), nullptr);
+    EXPECT_TRUE(into.Load(WrapperPath("AAX-Fake"), &error)) << error;
+    EXPECT_EQ(into.Register(), AAX_SUCCESS);
+    return into.Effect() != nullptr;
 }
 
-std::unique_ptr<aaxhost::CInstance> CFakeTest::NewInstance(AAX_CPropertyValue input, AAX_CPropertyValue output)
+std::unique_ptr<aaxhost::CInstance> CFakeTest::NewInstanceOf(const aaxhost::CHost& of, AAX_CPropertyValue input,
+                                                             AAX_CPropertyValue output)
 {
-    auto instance = host.NewInstance(input, output);
+    auto instance = of.NewInstance(input, output);
     EXPECT_NE(instance, nullptr);
     if (!instance)
         return nullptr;

@@ -59,10 +59,17 @@ protected:
     void SetUp() override;
     void TearDown() override;
     // Loads and registers the wrapper with the board's current configuration.
-    void Register();
+    void Register() { ASSERT_TRUE(RegisterInto(host)); }
+    static bool RegisterInto(aaxhost::CHost& into);
     // A new instance of the component, created and initialised.
     std::unique_ptr<aaxhost::CInstance> NewInstance(AAX_CPropertyValue input = AAX_eStemFormat_Stereo,
-                                                    AAX_CPropertyValue output = AAX_eStemFormat_Stereo);
+                                                    AAX_CPropertyValue output = AAX_eStemFormat_Stereo)
+    {
+        return NewInstanceOf(host, input, output);
+    }
+    static std::unique_ptr<aaxhost::CInstance> NewInstanceOf(const aaxhost::CHost& of,
+                                                             AAX_CPropertyValue input = AAX_eStemFormat_Stereo,
+                                                             AAX_CPropertyValue output = AAX_eStemFormat_Stereo);
     // The instance's effect (the newest the fake made).
     AEffect* Effect() const { return board->LastEffect(); }
 

@@ -161,11 +161,9 @@ TEST_F(Bridge, MidiPacketsBecomeEvents)
         SCOPED_TRACE(receives);
         board->config.receivesEvents = receives;
         aaxhost::CHost fresh;
-        ASSERT_TRUE(fresh.Load(WrapperPath("AAX-Fake")));
-        ASSERT_EQ(fresh.Register(), AAX_SUCCESS);
-        auto instance = fresh.NewInstance();
-        ASSERT_TRUE(instance->Create());
-        ASSERT_EQ(instance->Initialize(), AAX_SUCCESS);
+        ASSERT_TRUE(RegisterInto(fresh));
+        auto instance = NewInstanceOf(fresh);
+        ASSERT_NE(instance, nullptr);
         board->Clear();
 
         const struct

@@ -29,9 +29,7 @@ TEST_F(Description, ComponentsFieldsAndProperties)
         board->config.receivesEvents = c.events;
         board->config.synth = c.synth;
         aaxhost::CHost fresh;
-        ASSERT_TRUE(fresh.Load(WrapperPath("AAX-Fake")));
-        ASSERT_EQ(fresh.Register(), AAX_SUCCESS);
-        ASSERT_EQ(fresh.collection.effects.size(), 1u);
+        ASSERT_TRUE(RegisterInto(fresh));
         EXPECT_EQ(fresh.collection.effects[0].first, "com.Fakeworks.VX-Fake.rov2ovi");
         const aaxhost::CEffect& effect = *fresh.Effect();
         EXPECT_EQ(effect.names, std::vector<std::string>{"VX-Fake"});

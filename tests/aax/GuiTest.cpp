@@ -127,11 +127,9 @@ TEST_F(Gui, ResizeThroughTheHostCallback)
         SCOPED_TRACE(noRect);
         board->config.noRect = noRect;
         aaxhost::CHost fresh;
-        ASSERT_TRUE(fresh.Load(WrapperPath("AAX-Fake")));
-        ASSERT_EQ(fresh.Register(), AAX_SUCCESS);
-        auto inst = fresh.NewInstance();
-        ASSERT_TRUE(inst->Create());
-        ASSERT_EQ(inst->Initialize(), AAX_SUCCESS);
+        ASSERT_TRUE(RegisterInto(fresh));
+        auto inst = NewInstanceOf(fresh);
+        ASSERT_NE(inst, nullptr);
         AAX_IEffectGUI* editor = inst->NewGUI();
         ASSERT_EQ(editor->Initialize(inst->GUIHost()), AAX_SUCCESS);
         aaxhost::CViewContainer container(AAX_eViewContainer_Type_NativeView, VIEW);

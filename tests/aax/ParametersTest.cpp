@@ -146,11 +146,9 @@ TEST_F(Parameters, WhoCarriesOutTheBypass)
         SCOPED_TRACE(effectCan);
         board->config.canBypass = effectCan;
         aaxhost::CHost fresh;
-        ASSERT_TRUE(fresh.Load(WrapperPath("AAX-Fake")));
-        ASSERT_EQ(fresh.Register(), AAX_SUCCESS);
-        auto instance = fresh.NewInstance();
-        ASSERT_TRUE(instance->Create());
-        ASSERT_EQ(instance->Initialize(), AAX_SUCCESS);
+        ASSERT_TRUE(RegisterInto(fresh));
+        auto instance = NewInstanceOf(fresh);
+        ASSERT_NE(instance, nullptr);
         board->Clear();
         std::vector<float> inL(32, 0.5f), inR(32, -0.5f), outL(32), outR(32);
         auto block = [&] { instance->Process({inL.data(), inR.data()}, {outL.data(), outR.data()}, 32, 48000); };

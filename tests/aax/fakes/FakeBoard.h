@@ -80,21 +80,46 @@ struct CFakeEntryAnswers
     VstIntPtr time = -1;
 };
 
+// Records from any thread.
+template <typename T>
+class CFakeLog
+{
+public:
+    void Add(const T& item)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        items.push_back(item);
+    }
+    std::vector<T> All() const
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return items;
+    }
+    void Clear()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        items.clear();
+    }
+
+private:
+    mutable std::mutex mutex;
+    std::vector<T> items;
+};
+
 class CFakeBoard
 {
 public:
     CFakeConfig config;
 
-    void Record(const CFakeCall& call)
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        calls.push_back(call);
-    }
-    std::vector<CFakeCall> Calls() const
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        return calls;
-    }
+    // Every dispatcher call, every setParameter and every processReplacing.
+    CFakeLog<CFakeCall> calls;
+    CFakeLog<CFakeParameterSet> sets;
+    CFakeLog<CFakeProcess> processes;
+    std::vector<CFakeEntryAnswers> entries;
+
+    std::vector<CFakeCall> Calls() const { return calls.All(); }
+    std::vector<CFakeParameterSet> Sets() const { return sets.All(); }
+    std::vector<CFakeProcess> Processes() const { return processes.All(); }
     std::vector<VstInt32> Opcodes() const
     {
         std::vector<VstInt32> opcodes;
@@ -110,32 +135,11 @@ public:
                 found.push_back(c);
         return found;
     }
-    void RecordSet(int index, float value)
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        sets.push_back({index, value});
-    }
-    std::vector<CFakeParameterSet> Sets() const
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        return sets;
-    }
-    void RecordProcess(const CFakeProcess& process)
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        processes.push_back(process);
-    }
-    std::vector<CFakeProcess> Processes() const
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        return processes;
-    }
     void Clear()
     {
-        std::lock_guard<std::mutex> lock(mutex);
-        calls.clear();
-        sets.clear();
-        processes.clear();
+        calls.Clear();
+        sets.Clear();
+        processes.Clear();
     }
 
     void AddEffect(AEffect* effect, audioMasterCallback callback)
@@ -175,8 +179,6 @@ public:
         return callback ? callback(effect, opcode, index, value, ptr, opt) : 0;
     }
 
-    std::vector<CFakeEntryAnswers> entries;
-
 private:
     struct CLive
     {
@@ -184,9 +186,6 @@ private:
         audioMasterCallback callback;
     };
     mutable std::mutex mutex;
-    std::vector<CFakeCall> calls;
-    std::vector<CFakeParameterSet> sets;
-    std::vector<CFakeProcess> processes;
     std::vector<CLive> effects;
 };
 

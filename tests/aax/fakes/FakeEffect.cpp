@@ -50,7 +50,7 @@ public:
 
     VstIntPtr dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) override
     {
-        g_board.Record(Describe(opcode, index, value, ptr, opt));
+        g_board.calls.Add(Describe(opcode, index, value, ptr, opt));
         if (opcode == effClose)
             g_board.RemoveEffect(getAeffect());
         return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
@@ -65,7 +65,7 @@ public:
             process.hasTime = true;
             process.time = *time;
         }
-        g_board.RecordProcess(process);
+        g_board.processes.Add(process);
         if (config.reportFromProcess >= 0)
             callHost(audioMasterAutomate, config.reportFromProcess, 0, nullptr, (float)(frames % 100) / 100.f);
         // Output c is input c (or the last input) plus 1 for the first output, plus 3 for others.
@@ -82,7 +82,7 @@ public:
         if (index < 0 || index >= (VstInt32)values.size())
             return;
         values[(size_t)index] = value;
-        g_board.RecordSet(index, value);
+        g_board.sets.Add({index, value});
         if (index == config.trigger && config.reportFromSetParameter >= 0)
             callHost(audioMasterAutomate, config.reportFromSetParameter, 0, nullptr, value);
     }
