@@ -6,7 +6,7 @@ add_library(vxaax STATIC ${VX_AAX_SOURCES})
 target_include_directories(vxaax PUBLIC ${CMAKE_SOURCE_DIR})
 
 file(GLOB VX_AAX_WRAPPER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Wrappers/AAXWrapper/*.cpp)
-list(FILTER VX_AAX_WRAPPER_SOURCES EXCLUDE REGEX "/EffectPath\\.cpp$")
+list(FILTER VX_AAX_WRAPPER_SOURCES EXCLUDE REGEX "/(EffectPath|Exporters)\\.cpp$")
 # The OS stand-ins and the alert routine are the wrapper's own copies; a build takes only the
 # objects it uses.
 file(GLOB VX_AAX_OS_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Platform/os/*.cpp)
@@ -21,12 +21,17 @@ if(VX_SANITIZE MATCHES "undefined|vptr")
                               COMPILE_OPTIONS -fno-sanitize=vptr)
 endif()
 
+# The exporters are developer tools nothing calls: compiled once, built into every wrapper build.
+add_library(vxaaxexporters OBJECT ${CMAKE_SOURCE_DIR}/Wrappers/AAXWrapper/Exporters.cpp)
+target_include_directories(vxaaxexporters PUBLIC ${CMAKE_SOURCE_DIR})
+
 set(VX_AAX_EXPORT_MAP ${CMAKE_SOURCE_DIR}/cmake/aax-exports.map)
 
 # A wrapper build loading `effect`: a bundle path relative to the support root, or absolute.
 function(vx_add_aax_wrapper name folder effect)
   string(REPLACE "-" "_" target aax_${name})
-  add_library(${target} MODULE ${CMAKE_SOURCE_DIR}/Wrappers/AAXWrapper/EffectPath.cpp)
+  add_library(${target} MODULE ${CMAKE_SOURCE_DIR}/Wrappers/AAXWrapper/EffectPath.cpp
+              $<TARGET_OBJECTS:vxaaxexporters>)
   target_compile_definitions(${target} PRIVATE VX_AAX_EFFECT_BUNDLE="${effect}")
   # Whole archive for the exports; they pull in what they need of the wrapper.
   target_link_libraries(${target} PRIVATE -Wl,--whole-archive vxaax -Wl,--no-whole-archive vxaaxwrapper

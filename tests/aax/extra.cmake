@@ -46,3 +46,6 @@ target_link_libraries(tests_aax PRIVATE vxaaxhost)
 target_compile_definitions(tests_aax PRIVATE VX_AAX_FAKES_DIR="${VX_AAX_FAKES_DIR}"
                            VX_AAX_WRAPPERS_DIR="${VX_AAX_WRAPPERS_DIR}")
 add_dependencies(tests_aax aaxbundles bundle_VX_Comp bundle_VX_PreAmp)
+
+# The exporters, tested in this program; they write into the working folder.
+target_link_libraries(tests_aax PRIVATE vxaaxexporters)
