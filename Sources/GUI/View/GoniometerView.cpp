@@ -23,28 +23,40 @@ float ClampSample(float x)
     return x > -1.f ? (x < 1.f ? x : 1.f) : -1.f;
 }
 
-// The share of a pixel whose centre lies `offset` from the middle of a band `halfWidth` to
-// either side that the band covers, the band running at an angle with cosine and sine (c, s):
-// the pixel's area projected across the band spreads as a trapezoid, the sum of two uniform
-// spreads |c| and |s| wide.
-float Coverage(float offset, float halfWidth, float c, float s)
+// How a pixel's area spreads across a line running at an angle with cosine and sine (c, s): its
+// projection is a trapezoid, the sum of two uniform spreads |c| and |s| wide.
+class CPixelSpread
 {
-    const float a = std::min(std::fabs(c), std::fabs(s)), b = std::max(std::fabs(c), std::fabs(s));
+public:
+    CPixelSpread(float c, float s)
+        : narrow(std::min(std::fabs(c), std::fabs(s))), wide(std::max(std::fabs(c), std::fabs(s))),
+          outer((narrow + wide) * 0.5f), inner((wide - narrow) * 0.5f),
+          rampScale(narrow > 0.f ? 0.5f / (narrow * wide) : 0.f), flatScale(1.f / wide)
+    {
+    }
+    // The share of a pixel whose centre lies `offset` from the middle of a band reaching
+    // `halfWidth` to either side that lies inside the band.
+    float Coverage(float offset, float halfWidth) const { return Below(halfWidth - offset) - Below(-halfWidth - offset); }
+    // How far beyond its centre a pixel reaches across the line.
+    float Reach() const { return outer; }
+
+private:
     // The share of the pixel lying less than t beyond its centre.
-    auto below = [&](float t) {
-        const float outer = (a + b) * 0.5f, inner = (b - a) * 0.5f;
+    float Below(float t) const
+    {
         if (t <= -outer)
             return 0.f;
         if (t >= outer)
             return 1.f;
         if (t < -inner)
-            return (t + outer) * (t + outer) / (2.f * a * b);
+            return (t + outer) * (t + outer) * rampScale;
         if (t > inner)
-            return 1.f - (outer - t) * (outer - t) / (2.f * a * b);
-        return (t + b * 0.5f) / b;
-    };
-    return below(halfWidth - offset) - below(-halfWidth - offset);
-}
+            return 1.f - (outer - t) * (outer - t) * rampScale;
+        return (t + wide * 0.5f) * flatScale;
+    }
+
+    float narrow, wide, outer, inner, rampScale, flatScale;
+};
 
 }  // namespace
 
@@ -154,19 +166,25 @@ void CGoniometerView::RenderTrail()
         const float tx = length > 0.f ? dx / length : 1.f, ty = length > 0.f ? dy / length : 0.f;
         const float mx = (ax + bx) * 0.5f, my = (ay + by) * 0.5f;
         const float halfLength = length * 0.5f + 0.5f;
+        const CPixelSpread spread(tx, ty);
+        const float acrossLimit = 0.5f + spread.Reach();
 
-        const int left = std::max(0, static_cast<int>(std::floor(std::min(ax, bx) - 2.f)));
-        const int right = std::min(side - 1, static_cast<int>(std::floor(std::max(ax, bx) + 2.f)));
-        const int top = std::max(0, static_cast<int>(std::floor(std::min(ay, by) - 2.f)));
-        const int bottom = std::min(side - 1, static_cast<int>(std::floor(std::max(ay, by) + 2.f)));
+        // A pixel reaches at most 0.71 beyond its centre, the line's square end 0.71 beyond an end
+        // point: pixels whose centres lie farther than 1.25 from both ends are never touched.
+        const int left = std::max(0, static_cast<int>(std::floor(std::min(ax, bx) - 1.25f)));
+        const int right = std::min(side - 1, static_cast<int>(std::floor(std::max(ax, bx) + 1.25f)));
+        const int top = std::max(0, static_cast<int>(std::floor(std::min(ay, by) - 1.25f)));
+        const int bottom = std::min(side - 1, static_cast<int>(std::floor(std::max(ay, by) + 1.25f)));
         for (int y = top; y <= bottom; ++y)
         {
             float* pixel = &layer[(static_cast<size_t>(y) * side + left) * 4];
             for (int x = left; x <= right; ++x, pixel += 4)
             {
                 const float px = static_cast<float>(x) + 0.5f - mx, py = static_cast<float>(y) + 0.5f - my;
-                const float coverage =
-                    Coverage(px * tx + py * ty, halfLength, tx, ty) * Coverage(py * tx - px * ty, 0.5f, tx, ty);
+                const float across = py * tx - px * ty;
+                if (std::fabs(across) >= acrossLimit)
+                    continue;
+                const float coverage = spread.Coverage(px * tx + py * ty, halfLength) * spread.Coverage(across, 0.5f);
                 if (coverage <= 0.f)
                     continue;
                 const float keep = 1.f - alpha * coverage;
