@@ -25,17 +25,15 @@ constexpr float LARGEST_AUDIO = 1099511627776.f;
 inline bool HoldsNoAudio(const float* left, const float* right, int n)
 {
     const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
-    __m128 sumL = _mm_setzero_ps(), sumR = _mm_setzero_ps();
-    int k = 0;
+    auto pair = [&](int k) {
+        return _mm_add_ps(_mm_and_ps(_mm_loadu_ps(left + k), magnitude), _mm_and_ps(_mm_loadu_ps(right + k), magnitude));
+    };
+    __m128 sum = n >= 4 ? pair(0) : _mm_setzero_ps();
+    int k = n >= 4 ? 4 : 0;
     for (; k + 4 <= n; k += 4)
-    {
-        sumL = _mm_add_ps(sumL, _mm_and_ps(_mm_loadu_ps(left + k), magnitude));
-        sumR = _mm_add_ps(sumR, _mm_and_ps(_mm_loadu_ps(right + k), magnitude));
-    }
-    float rest = 0.f;
+        sum = _mm_add_ps(sum, pair(k));
     for (; k < n; ++k)
-        rest += fabsf(left[k]) + fabsf(right[k]);
-    const __m128 sum = _mm_add_ss(_mm_add_ps(sumL, sumR), _mm_set_ss(rest));
+        sum = _mm_add_ss(sum, _mm_set_ss(fabsf(left[k]) + fabsf(right[k])));
     // Not less or equal: true for NaN too.
     return _mm_movemask_ps(_mm_cmpnle_ps(sum, _mm_set1_ps(LARGEST_AUDIO))) != 0;
 }
