@@ -2,9 +2,13 @@
 // state that restores the same sound, and each binary keeping its own copy of the shared code.
 #include <dlfcn.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "AaxTestSupport.h"
 #include "ElfSymbols.h"
 #include "Platform/os/BundleLoader.h"
+#include "TempFolder.h"
 #include "vsthost/DemoSignal.h"
 #include "vsthost/VstHost.h"
 
@@ -215,6 +219,46 @@ TEST(EndToEnd, EachBinaryKeepsItsOwnSharedCode)
         }
         EXPECT_EQ(dlsym(RTLD_DEFAULT, shared), nullptr) << shared;
     }
+}
+
+// The two deliverable builds load their product's bundle under the support root, which is the
+// user's data folder: nothing there gives the load alert naming that path; any effect bundle of
+// this system placed there is described.
+TEST(Deliverables, LoadTheirBundleFromTheSupportRoot)
+{
+    CNoDisplay noDisplay;
+    CTempFolder root;
+    const char* previous = getenv("XDG_DATA_HOME");
+    const std::string restore = previous ? previous : "";
+    setenv("XDG_DATA_HOME", root.Path().c_str(), 1);
+    for (const char* product : {"VX-Rack", "VX-StateEq"})
+    {
+        SCOPED_TRACE(product);
+        const std::string wrapper = std::string(VX_BUNDLE_DIR) + "/" + product + "-AAX.aaxplugin";
+        const std::string bundle = root.Path() + "/Tesselforge/" + product + "/Plug-In/" + product + ".bundle";
+        {
+            aaxhost::CHost host;
+            ASSERT_TRUE(host.Load(wrapper));
+            CCapturedStderr captured;
+            EXPECT_EQ(host.Register(), AAX_ERROR_NULL_OBJECT);
+            EXPECT_NE(captured.Text().find("[" + bundle + "]"), std::string::npos);
+        }
+        // VX-PreAmp's binary stands in for the product's.
+        const std::string binary = os::BundleBinaryPath(bundle);
+        std::filesystem::create_directories(std::filesystem::path(binary).parent_path());
+        std::filesystem::create_symlink(os::BundleBinaryPath(BundlePath("VX-PreAmp")), binary);
+        aaxhost::CHost host;
+        ASSERT_TRUE(host.Load(wrapper));
+        ASSERT_EQ(host.Register(), AAX_SUCCESS);
+        ASSERT_EQ(host.collection.effects.size(), 1u);
+        EXPECT_EQ(host.collection.effects[0].first, "com.Tesselforge.VX-PreAmp.rov2ovi");
+        auto instance = NewInstance(host);
+        EXPECT_EQ(instance->ParameterIDs().size(), 12u);
+    }
+    if (previous)
+        setenv("XDG_DATA_HOME", restore.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace
