@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/platform/ModalWindow.h"
 #include "gui/vstgui.h"
 
 namespace guitest {
@@ -59,6 +60,20 @@ public:
 
     std::vector<CCall> calls;
     long modifierAnswer = 0;
+};
+
+// A frame's modal window driver that shows nothing and notes what it was asked to show.
+class CRecordingModalDriver : public VSTGUI::IModalWindowDriver
+{
+public:
+    bool run(const char* title, cairo_surface_t* picture) override
+    {
+        titles.push_back(title ? title : "");
+        pictures.push_back(picture);
+        return true;
+    }
+    std::vector<std::string> titles;
+    std::vector<cairo_surface_t*> pictures;
 };
 
 // A view that records the calls it gets, in "name:x,y:buttons" form.

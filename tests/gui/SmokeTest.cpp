@@ -26,12 +26,9 @@ void RunSmokeHost(const char* argument)
 {
     if (std::string(VX_GUI_SMOKE_HOST).empty())
         GTEST_SKIP() << "the smoke host was not built (no XTest)";
-    const std::string xvfb = FindInPath("Xvfb");
-    if (xvfb.empty())
-        GTEST_SKIP() << "Xvfb is not installed";
     CXvfb server;
-    if (!server.Start(xvfb))
-        GTEST_SKIP() << "Xvfb did not start";
+    if (const std::string why = StartXvfb(server); !why.empty())
+        GTEST_SKIP() << why;
 
     CTempFolder folder;
     const std::string output = folder.Path() + "/smoke.txt";

@@ -30,19 +30,6 @@ protected:
     CScopedTestProduct product{kProductComp};
 };
 
-class CRecordingModalDriver : public IModalWindowDriver
-{
-public:
-    bool run(const char* title, cairo_surface_t* picture) override
-    {
-        titles.push_back(title);
-        pictures.push_back(picture);
-        return true;
-    }
-    std::vector<std::string> titles;
-    std::vector<cairo_surface_t*> pictures;
-};
-
 TEST_F(AboutBox, VersionLineNamesTheFormatThatHostsTheEffect)
 {
     struct CCase
@@ -200,19 +187,11 @@ int CloseAboutBoxAsAUser(const char* display, Window hostWindow, cairo_surface_t
         std::fprintf(stderr, "the about box is not transient for the host's window\n");
         ++failures;
     }
-    XEvent event{};
     if (withEscape)
-    {
-        event.xkey.type = KeyPress;
-        event.xkey.display = dpy;
-        event.xkey.window = dialog;
-        event.xkey.root = DefaultRootWindow(dpy);
-        event.xkey.same_screen = True;
-        event.xkey.keycode = XKeysymToKeycode(dpy, XK_Escape);
-        XSendEvent(dpy, dialog, True, KeyPressMask, &event);
-    }
+        PressKey(dpy, dialog, XK_Escape);
     else
     {
+        XEvent event{};
         event.xclient.type = ClientMessage;
         event.xclient.window = dialog;
         event.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
@@ -228,20 +207,14 @@ int CloseAboutBoxAsAUser(const char* display, Window hostWindow, cairo_surface_t
 
 TEST_F(AboutBox, OpensAsARealWindowUnderXvfbAndClosesAsAUserClosesIt)
 {
-    const std::string xvfb = FindInPath("Xvfb");
-    if (xvfb.empty())
-        GTEST_SKIP() << "Xvfb is not installed";
     CXvfb server;
-    if (!server.Start(xvfb))
-        GTEST_SKIP() << "Xvfb did not start";
+    if (const std::string why = StartXvfb(server); !why.empty())
+        GTEST_SKIP() << why;
     CScopedEnv display("DISPLAY", server.display.c_str());
 
-    Display* host = XOpenDisplay(server.display.c_str());
-    ASSERT_NE(host, nullptr);
-    const Window hostWindow =
-        XCreateSimpleWindow(host, DefaultRootWindow(host), 10, 10, 300, 200, 0, 0, 0);
-    XMapWindow(host, hostWindow);
-    XSync(host, False);
+    CHostWindow host(server.display, 300, 200);
+    ASSERT_NE(host.dpy, nullptr);
+    const Window hostWindow = host.window;
     CFrame* editorFrame = new CFrame(CRect(0, 0, 300, 200), (void*)(uintptr_t)hostWindow, nullptr);
     ASSERT_TRUE(editorFrame->isWindowed());
 
@@ -257,14 +230,12 @@ TEST_F(AboutBox, OpensAsARealWindowUnderXvfbAndClosesAsAUserClosesIt)
         EXPECT_TRUE(dialog.runModal(editorFrame));
         alarm(0);
         EXPECT_EQ(WaitFor(user, 30), 0) << (withEscape ? "Escape" : "close button");
-        XSync(host, False);
-        EXPECT_EQ(FindWindowNamed(host, "About VX-Comp"), 0u);
+        XSync(host.dpy, False);
+        EXPECT_EQ(FindWindowNamed(host.dpy, "About VX-Comp"), 0u);
     }
     EXPECT_EQ(GetX11ErrorCount(), 0);
 
     editorFrame->forget();
-    XDestroyWindow(host, hostWindow);
-    XCloseDisplay(host);
 }
 
 }  // namespace

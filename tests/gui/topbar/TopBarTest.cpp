@@ -14,17 +14,6 @@ namespace {
 
 const char* const SETTINGS = "Open User Manual|Online Support|Online Store|-|Check For Updates...|About...";
 
-class CRecordingModalDriver : public IModalWindowDriver
-{
-public:
-    bool run(const char* title, cairo_surface_t*) override
-    {
-        titles.push_back(title);
-        return true;
-    }
-    std::vector<std::string> titles;
-};
-
 class TopBar : public CPresetWorld
 {
 protected:

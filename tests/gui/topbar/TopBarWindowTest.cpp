@@ -53,20 +53,6 @@ bool WaitForPanels(Display* dpy, size_t n, std::vector<Window>& panels)
     return false;
 }
 
-void PressKey(Display* dpy, Window window, KeySym key)
-{
-    XEvent event{};
-    event.xkey.type = KeyPress;
-    event.xkey.display = dpy;
-    event.xkey.window = window;
-    event.xkey.root = DefaultRootWindow(dpy);
-    event.xkey.same_screen = True;
-    event.xkey.keycode = XKeysymToKeycode(dpy, key);
-    XSendEvent(dpy, window, True, KeyPressMask, &event);
-    XSync(dpy, False);
-    usleep(20000);
-}
-
 // The screen over the host's window, popups included, as a PNG.
 bool Photograph(Display* dpy, Window host, const std::string& png)
 {
@@ -131,12 +117,9 @@ class TopBarWindow : public CPresetWorld
 
 TEST_F(TopBarWindow, PresetMenuOpensAsRealPopupPanelsUnderXvfb)
 {
-    const std::string xvfb = FindInPath("Xvfb");
-    if (xvfb.empty())
-        GTEST_SKIP() << "Xvfb is not installed";
     CXvfb server;
-    if (!server.Start(xvfb))
-        GTEST_SKIP() << "Xvfb did not start";
+    if (const std::string why = StartXvfb(server); !why.empty())
+        GTEST_SKIP() << why;
     CScopedEnv display("DISPLAY", server.display.c_str());
 
     WritePreset("00-User Presets/My Bus Glue.preset", 1.f);
@@ -154,11 +137,9 @@ TEST_F(TopBarWindow, PresetMenuOpensAsRealPopupPanelsUnderXvfb)
     editor->LoadBackground("Background.png", false);
     editor->withTopBar = true;
 
-    Display* host = XOpenDisplay(server.display.c_str());
-    ASSERT_NE(host, nullptr);
-    const Window hostWindow = XCreateSimpleWindow(host, DefaultRootWindow(host), 10, 10, 440, 300, 0, 0, 0x202326);
-    XMapWindow(host, hostWindow);
-    XSync(host, False);
+    CHostWindow host(server.display, 440, 300, 0x202326);
+    ASSERT_NE(host.dpy, nullptr);
+    const Window hostWindow = host.window;
     ASSERT_TRUE(editor->open((void*)(uintptr_t)hostWindow));
     frame = editor->getFrame();
     ASSERT_TRUE(frame->isWindowed());
@@ -187,8 +168,6 @@ TEST_F(TopBarWindow, PresetMenuOpensAsRealPopupPanelsUnderXvfb)
 
     editor->close();
     frame = nullptr;
-    XDestroyWindow(host, hostWindow);
-    XCloseDisplay(host);
 }
 
 }  // namespace

@@ -3,12 +3,10 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
-#include <poll.h>
 
 #include <cstring>
 #include <memory>
 
-#include "../../view/Frame.h"
 #include "X11Blit.h"
 #include "X11Window.h"
 
@@ -63,7 +61,6 @@ bool CX11ModalWindowDriver::run(const char* title, cairo_surface_t* picture)
     CPlatformWork work(&window);
     Display* dpy = window.display();
     const Window frameWindow = window.window();
-    CFrame* frame = window.frame();
     const int screen = DefaultScreen(dpy);
     const Window root = RootWindow(dpy, screen);
 
@@ -104,19 +101,12 @@ bool CX11ModalWindowDriver::run(const char* title, cairo_surface_t* picture)
 
     Window previousFocus = 0;
     bool holdsFocus = false;
-    const int fd = ConnectionNumber(dpy);
     bool done = false;
-    while (!done && window.isAlive())
+    XEvent event;
+    while (!done && window.waitForEvent(event))
     {
-        if (XPending(dpy) == 0)
-        {
-            XFlush(dpy);
-            pollfd waiting{fd, POLLIN, 0};
-            poll(&waiting, 1, 250);
+        if (window.serveFrameWhileModal(event))
             continue;
-        }
-        XEvent event;
-        XNextEvent(dpy, &event);
         switch (event.type)
         {
         case MapNotify:
@@ -133,13 +123,6 @@ bool CX11ModalWindowDriver::run(const char* title, cairo_surface_t* picture)
             if (event.xexpose.window == dialog)
                 blitter->copy(picture, {CRect(event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
                                              event.xexpose.y + event.xexpose.height)});
-            else if (event.xexpose.window == frameWindow)
-            {
-                // Served from the back buffer; the editor paints nothing new meanwhile.
-                frame->exposed(CRect(event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
-                                     event.xexpose.y + event.xexpose.height));
-                frame->paintAndPresent();
-            }
             break;
         case KeyPress:
             if (event.xkey.window == dialog && XLookupKeysym(&event.xkey, 0) == XK_Escape)
@@ -151,12 +134,7 @@ bool CX11ModalWindowDriver::run(const char* title, cairo_surface_t* picture)
                 done = true;
             break;
         case DestroyNotify:
-            if (event.xdestroywindow.window == frameWindow)
-            {
-                window.windowDestroyed();
-                done = true;
-            }
-            else if (event.xdestroywindow.window == dialog)
+            if (event.xdestroywindow.window == dialog)
                 done = true;
             break;
         default:

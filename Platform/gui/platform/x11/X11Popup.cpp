@@ -3,7 +3,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
-#include <poll.h>
 #include <time.h>
 
 #include <algorithm>
@@ -328,7 +327,6 @@ bool CX11PopupDriver::run(COptionMenu& top, const CRect& anchor, COptionMenu*& o
     CPlatformWork work(&window);
     Display* dpy = window.display();
     const Window frameWindow = window.window();
-    CFrame* frame = window.frame();
     const int screen = DefaultScreen(dpy);
     screenWidth = DisplayWidth(dpy, screen);
     screenHeight = DisplayHeight(dpy, screen);
@@ -341,21 +339,14 @@ bool CX11PopupDriver::run(COptionMenu& top, const CRect& anchor, COptionMenu*& o
     openPanel(&top, rootX, rootY, (int)anchor.width(), false, 0);
     grab();
 
-    const int fd = ConnectionNumber(dpy);
     bool done = false, chosen = false;
     bool entered = false;       // the pointer moved into a panel
     bool pressedInside = false; // a press inside a panel since the popup opened
-    while (!done && window.isAlive())
+    XEvent event;
+    while (!done && window.waitForEvent(event))
     {
-        if (XPending(dpy) == 0)
-        {
-            XFlush(dpy);
-            pollfd waiting{fd, POLLIN, 0};
-            poll(&waiting, 1, 250);
+        if (window.serveFrameWhileModal(event))
             continue;
-        }
-        XEvent event;
-        XNextEvent(dpy, &event);
         switch (event.type)
         {
         case MotionNotify:
@@ -442,24 +433,9 @@ bool CX11PopupDriver::run(COptionMenu& top, const CRect& anchor, COptionMenu*& o
             break;
         }
         case Expose:
-            if (event.xexpose.window == frameWindow)
-            {
-                // Served from the back buffer; the frame paints nothing new meanwhile.
-                frame->exposed(CRect(event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
-                                     event.xexpose.y + event.xexpose.height));
-                frame->paintAndPresent();
-            }
-            else
-                for (CPanel& panel : panels)
-                    if (panel.window == event.xexpose.window)
-                        paint(panel);
-            break;
-        case DestroyNotify:
-            if (event.xdestroywindow.window == frameWindow)
-            {
-                window.windowDestroyed();
-                done = true;
-            }
+            for (CPanel& panel : panels)
+                if (panel.window == event.xexpose.window)
+                    paint(panel);
             break;
         default:
             // Nothing reaches the frame while the popup runs.

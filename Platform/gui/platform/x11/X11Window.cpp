@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
+#include <poll.h>
 
 #include <cstdio>
 #include <cstdint>
@@ -249,6 +250,41 @@ void CX11Window::handleFrameEvent(const XEvent& event)
     default:
         break;
     }
+}
+
+bool CX11Window::waitForEvent(XEvent& event)
+{
+    const int fd = ConnectionNumber(dpy);
+    while (alive)
+    {
+        if (XPending(dpy) > 0)
+        {
+            XNextEvent(dpy, &event);
+            return true;
+        }
+        XFlush(dpy);
+        pollfd waiting{fd, POLLIN, 0};
+        poll(&waiting, 1, 250);
+    }
+    return false;
+}
+
+bool CX11Window::serveFrameWhileModal(const XEvent& event)
+{
+    if (event.type == Expose && event.xexpose.window == win)
+    {
+        // The frame paints nothing new meanwhile.
+        owner->exposed(CRect(event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
+                             event.xexpose.y + event.xexpose.height));
+        owner->paintAndPresent();
+        return true;
+    }
+    if (event.type == DestroyNotify && event.xdestroywindow.window == win)
+    {
+        alive = false;
+        return true;
+    }
+    return false;
 }
 
 void CX11Window::present(const std::vector<CRect>& rects)

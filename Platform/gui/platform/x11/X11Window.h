@@ -48,6 +48,12 @@ public:
     void windowDestroyed() { alive = false; }
     // The popup loop hands the frame window's events it does not eat back here.
     void handleFrameEvent(const XEvent& event);
+    // Nested loops (popups, dialogs): waits for the connection's next event; false once the
+    // window is gone.
+    bool waitForEvent(XEvent& event);
+    // Nested loops: serves the frame window's Expose from the back buffer and notes its
+    // destruction; true when the event was one of those.
+    bool serveFrameWhileModal(const XEvent& event);
 
 private:
     CX11Window(CFrame* frame, Display* display);
