@@ -82,7 +82,7 @@ void CPreferences::Load()
 
 void CPreferences::Save()
 {
-    FILE* f = fopen(path.c_str(), "wb");
+    FILE* f = FileUtils::CreateRegularFile(path.c_str());
     if (!f)
         return;
     WriteUint32(f, PREF_FILE_SIGNATURE);

@@ -78,16 +78,13 @@ bool IsValidUrl(const char* url)
     return true;
 }
 
-}  // namespace
-
-namespace FileUtils {
-
-FILE* OpenRegularFile(const char* path)
+// Opens without blocking, so that a FIFO cannot hold the caller in open() waiting for its other
+// end, and keeps the stream only for a regular file.
+FILE* OpenRegular(const char* path, int flags, const char* mode)
 {
     if (!path)
         return nullptr;
-    // Non-blocking, so that a FIFO without a writer cannot hold the caller in open().
-    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = open(path, flags | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0)
         return nullptr;
     struct stat info;
@@ -96,15 +93,29 @@ FILE* OpenRegularFile(const char* path)
         close(fd);
         return nullptr;
     }
-    FILE* file = fdopen(fd, "rb");
+    FILE* file = fdopen(fd, mode);
     if (!file)
         close(fd);
     return file;
 }
 
+}  // namespace
+
+namespace FileUtils {
+
+FILE* OpenRegularFile(const char* path)
+{
+    return OpenRegular(path, O_RDONLY, "rb");
+}
+
+FILE* CreateRegularFile(const char* path)
+{
+    return OpenRegular(path, O_WRONLY | O_CREAT | O_TRUNC, "wb");
+}
+
 bool WriteWholeFile(const char* path, const void* data, size_t size)
 {
-    FILE* file = path ? std::fopen(path, "wb") : nullptr;
+    FILE* file = CreateRegularFile(path);
     if (!file)
         return false;
     bool ok = std::fwrite(data, 1, size, file) == size;

@@ -10,6 +10,9 @@ namespace FileUtils {
 // The file at path opened for binary reading, or null when there is none. Only a regular file
 // counts: a FIFO, a device or a folder is no file, and opening never waits for a writer.
 FILE* OpenRegularFile(const char* path);
+// The file at path created or emptied for binary writing, or null. Only a regular file is
+// written: a FIFO, a device or a folder fails at once instead of waiting for a reader.
+FILE* CreateRegularFile(const char* path);
 // Writes everything and closes; a short write or a failed close (the last buffer is flushed
 // there) is a failure like a failed open.
 bool WriteWholeFile(const char* path, const void* data, size_t size);

@@ -1,5 +1,6 @@
-// A FIFO or a folder where a file is read (the preferences, a preset, a MIDI map) is no file:
-// the effect is created at once with its defaults and a load changes nothing.
+// A FIFO or a folder where a file is read or written (the preferences, a preset, a MIDI map) is
+// no file: the effect is created at once with its defaults, a load changes nothing and a save
+// fails at once as any failed save does.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -14,6 +16,7 @@
 
 #include "Preferences.h"
 #include "StateSupport.h"
+#include "os/OsDoubles.h"
 
 namespace {
 
@@ -34,8 +37,9 @@ void MakeAt(EKind kind, const std::string& path)
         ASSERT_TRUE(std::filesystem::create_directory(path));
 }
 
-// Runs action on a thread of its own; true when it returns within seconds. A reader that
-// blocks on the FIFO is let go by a writer that opens and closes it, so a failure cannot hang.
+// Runs action on a thread of its own; true when it returns within seconds. A reader or writer
+// that blocks on the FIFO is let go by opening its other end and closing it again, so that a
+// failure cannot hang (a writer then meets a closed pipe: SIGPIPE is ignored meanwhile).
 bool ReturnsAtOnce(const std::function<void()>& action, EKind kind, const std::string& path)
 {
     auto done = std::async(std::launch::async, action);
@@ -43,7 +47,7 @@ bool ReturnsAtOnce(const std::function<void()>& action, EKind kind, const std::s
         return true;
     if (kind == EKind::kFifo)
     {
-        const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+        const int fd = open(path.c_str(), O_RDWR | O_NONBLOCK);
         if (fd >= 0)
             close(fd);
     }
@@ -63,7 +67,12 @@ TEST(NonRegularFiles, AreNoFileToTheEffect)
     {
         const char* name;
         void (CBaseEffect::*load)(const char*);
-    } loads[] = {{"Test.preset", &CBaseEffect::LoadPreset}, {"Test.map", &CBaseEffect::LoadMidiMap}};
+        void (CBaseEffect::*save)(const char*);
+    } files[] = {{"Test.preset", &CBaseEffect::LoadPreset, &CBaseEffect::SavePreset},
+                 {"Test.map", &CBaseEffect::LoadMidiMap, &CBaseEffect::SaveMidiMap}};
+    os::CFakeDialogs dialogs;
+    os::CScopedDialogs scopedDialogs(&dialogs);
+    const auto previousPipeHandler = signal(SIGPIPE, SIG_IGN);
     for (const CProductCase& product : ProductCases())
     {
         for (EKind kind : {EKind::kFifo, EKind::kFolder})
@@ -84,17 +93,23 @@ TEST(NonRegularFiles, AreNoFileToTheEffect)
             EXPECT_TRUE(preferences->GetLinearKnobMode());
             EXPECT_EQ(preferences->GetText(), "");
 
+            EXPECT_TRUE(ReturnsAtOnce([&] { plugin->GetPreferences()->Save(); }, kind, folder + "Prefs.txt"));
+
             const Bytes before = ChunkOf(*plugin, false);
-            for (const auto& load : loads)
+            dialogs.calls.clear();
+            for (const auto& file : files)
             {
-                const std::string path = folder + load.name;
+                const std::string path = folder + file.name;
                 MakeAt(kind, path);
-                EXPECT_TRUE(ReturnsAtOnce([&] { (plugin->*load.load)(path.c_str()); }, kind, path)) << load.name;
+                EXPECT_TRUE(ReturnsAtOnce([&] { (plugin->*file.load)(path.c_str()); }, kind, path)) << file.name;
+                EXPECT_TRUE(ReturnsAtOnce([&] { (plugin->*file.save)(path.c_str()); }, kind, path)) << file.name;
             }
             EXPECT_EQ(ChunkOf(*plugin, false), before);  // path, map and values as they were
             EXPECT_EQ(host.ProgramName(), "Default Preset");
+            EXPECT_EQ(dialogs.calls.size(), 2u);  // each failed save told as such
         }
     }
+    signal(SIGPIPE, previousPipeHandler);
 }
 
 }  // namespace
