@@ -16,8 +16,8 @@ constexpr CRgb kLegend = Rgb(222, 222, 214);
 constexpr CRgb kScaleInk = Rgb(150, 150, 144);
 constexpr CRgb kTick = Rgb(190, 190, 184);
 
-// Each product's accent and caption place; everything else is the layout's.
-// Each product's accent colour and the heights of the lines engraved across its face (0: none).
+// Each product's accent colour and the lines engraved into its face; everything else comes from
+// the layout.
 struct CLine
 {
     int x0, y0, x1, y1;
@@ -486,9 +486,8 @@ void StatusWindow(cairo_t* cr, const CLayoutRect& r)
 void Title(cairo_t* cr, const CEditorLayout& layout, const CRgb& accent)
 {
     const CFont font{"Liberation Sans", true, 10.0, 2.6};
-    const bool wide = layout.width > layout.height;
-    const double cx = wide ? layout.width / 2.0 : layout.width / 2.0;
-    const double top = wide ? 40 : 38;
+    const double cx = layout.width / 2.0;
+    const double top = layout.width > layout.height ? 40 : 38;
     Text(cr, layout.title, cx, top, font, kLegend, EAlign::kCentre);
     const double half = TextWidth(cr, layout.title, font) / 2;
     cairo_rectangle(cr, cx - half, top + CapHeight(font) + 4, 2 * half, 1.5);
