@@ -206,11 +206,11 @@ private:
             if (!(static_cast<double>(d.nearness) >= SINGLE_PRECISION_NEARNESS))
             {
                 const CDesign<double> e = DesignOf<D, double>(t, rate, f0, q, g);
-                SetDesigned(e.b0, e.b1, e.b2, e.a1, e.a2);
+                SetDesigned(e);
                 return;
             }
         }
-        SetDesigned(d.b0, d.b1, d.b2, d.a1, d.a2);
+        SetDesigned(d);
     }
 
     void CopyToPairs()
@@ -231,13 +231,14 @@ private:
             v = static_cast<T>(0);
     }
 
-    void SetDesigned(double nb0, double nb1, double nb2, double na1, double na2)
+    template <typename U>
+    void SetDesigned(const CDesign<U>& d)
     {
-        b0 = nb0;
-        b1 = nb1;
-        b2 = nb2;
-        a1 = na1;
-        a2 = na2;
+        b0 = static_cast<double>(d.b0);
+        b1 = static_cast<double>(d.b1);
+        b2 = static_cast<double>(d.b2);
+        a1 = static_cast<double>(d.a1);
+        a2 = static_cast<double>(d.a2);
     }
 
     CFilterTransferFunction DesignedTransferFunction() const
