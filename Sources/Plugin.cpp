@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "PlexSDK/BaseEditor.h"
 #include "Preferences.h"
 #include "Processing/Modules.h"
 #include "Processing/PreAmp.h"
@@ -68,10 +69,16 @@ CPlugin::CPlugin(CVstWrapper* wrapper) : CBaseEffect(wrapper)
             chain.push_back(slots[s]);
     }
     DeclareParameters();
+    if (product.createEditor)
+        SetEditor(product.createEditor(this));
 }
 
 CPlugin::~CPlugin()
 {
+    // Under a wrapper the editor is the wrapper's, which deletes it first.
+    if (!GetWrapper())
+        delete GetEditor();
+    SetEditor(nullptr);
     delete preferences;
     // Every slot once, then the preamp stage: newest first, so that the denormal guards unwind in
     // order and the first one restores the control state this thread had before the effect.

@@ -1,6 +1,7 @@
 #include "Products.h"
 
 #include "Individual/BusComp/Parameters.h"
+#include "Individual/Comp/Editor.h"
 #include "Individual/Comp/Parameters.h"
 #include "Individual/Exciter/Parameters.h"
 #include "Individual/Gate/Parameters.h"
@@ -18,27 +19,27 @@ constexpr CProductSetting PRODUCTS[kNumProducts] = {
     {kProductComp, "VX-Comp", VstFourCC('V', 'X', 'C', 'P'), 16,
      {"VX-Comp L", "VX-Comp R"}, MODULE_COMPRESSOR,
      "Tesselforge/VX-Comp/Plug-In Presets", USER_PRESET_FOLDER, VERSION,
-     COMP_PARAMETERS, COMP_PARAMETER_ROWS},
+     COMP_PARAMETERS, COMP_PARAMETER_ROWS, Comp::CreateEditor},
     {kProductGate, "VX-Gate", VstFourCC('V', 'X', 'G', 'T'), 18,
      {"VX-Gate L", "VX-Gate R"}, MODULE_GATE,
      "Tesselforge/VX-Gate/Plug-In Presets", USER_PRESET_FOLDER, VERSION,
-     GATE_PARAMETERS, GATE_PARAMETER_ROWS},
+     GATE_PARAMETERS, GATE_PARAMETER_ROWS, nullptr},
     {kProductPulseEq, "VX-PulseEq", VstFourCC('V', 'X', 'P', 'E'), 16,
      {"VX-PulseEq L", "VX-PulseEq R"}, MODULE_PULSE_EQ,
      "Tesselforge/VX-PulseEq/Plug-In Presets", USER_PRESET_FOLDER, VERSION,
-     PULSE_EQ_PARAMETERS, PULSE_EQ_PARAMETER_ROWS},
+     PULSE_EQ_PARAMETERS, PULSE_EQ_PARAMETER_ROWS, nullptr},
     {kProductBusComp, "VX-BusComp", VstFourCC('V', 'X', 'B', 'C'), 13,
      {"VX-BusComp L", "VX-BusComp R"}, MODULE_BUS_COMPRESSOR,
      "Tesselforge/VX-BusComp/Plug-In Presets", USER_PRESET_FOLDER, VERSION,
-     BUS_COMP_PARAMETERS, BUS_COMP_PARAMETER_ROWS},
+     BUS_COMP_PARAMETERS, BUS_COMP_PARAMETER_ROWS, nullptr},
     {kProductExciter, "VX-Exciter", VstFourCC('V', 'X', 'X', 'C'), 12,
      {"VX-Exciter L", "VX-Exciter R"}, MODULE_EXCITER,
      "Tesselforge/VX-Exciter/Plug-In Presets", USER_PRESET_FOLDER, VERSION,
-     EXCITER_PARAMETERS, EXCITER_PARAMETER_ROWS},
+     EXCITER_PARAMETERS, EXCITER_PARAMETER_ROWS, nullptr},
     {kProductPreAmp, "VX-PreAmp", VstFourCC('V', 'X', 'P', 'A'), 11,
      {"VX-PreAmp L", "VX-PreAmp R"}, MODULE_PREAMP,
      "Tesselforge/VX-PreAmp/Plug-In Presets", USER_PRESET_FOLDER, VERSION,
-     PREAMP_PARAMETERS, PREAMP_PARAMETER_ROWS},
+     PREAMP_PARAMETERS, PREAMP_PARAMETER_ROWS, nullptr},
 };
 
 constexpr bool TableIsConsistent()

@@ -5,6 +5,7 @@
 #include <string>
 
 class CBaseEffect;
+class CBaseEditor;
 
 // Text formatter of a parameter: effect and unscaled value in, display text out.
 typedef std::string (*Decorator)(CBaseEffect* effect, float value);
@@ -68,6 +69,8 @@ struct CProductSetting
     const char* version;         // about box
     const CParameterRow* parameters;
     int numParameterRows;
+    // Makes the product's editor for its effect; null for a product without one.
+    CBaseEditor* (*createEditor)(CBaseEffect* effect);
 };
 
 constexpr const char* VENDOR_NAME = "Tesselforge";

@@ -36,6 +36,11 @@ CVstWrapper::CVstWrapper(audioMasterCallback master) : AudioEffectX(master, 1, C
 
 CVstWrapper::~CVstWrapper()
 {
+    // The editor goes before the effect it reads, also when a host closes the effect with the
+    // editor still open.
+    AEffEditor* e = editor;
+    setEditor(nullptr);
+    delete e;
     delete effect;
     effect = nullptr;
 }

@@ -73,3 +73,9 @@ TEST(GuiSmoke, FrameworkEditorInARealWindowUnderXvfb)
 {
     RunSmokeHost("framework");
 }
+
+// Each product's bundle as a host loads it: its editor in a real window, used with XTest.
+TEST(GuiSmoke, ProductEditorsInRealWindowsUnderXvfb)
+{
+    RunSmokeHost("products");
+}

@@ -24,6 +24,7 @@ else()
   target_compile_definitions(tests_gui PRIVATE VX_GUI_SMOKE_HOST="")
 endif()
 
-# The art test reads the generator's output and the bundles' resources.
-add_dependencies(tests_gui art)
+# The art test reads the generator's output and the bundles' resources; the product editors'
+# smoke round loads the bundles.
+add_dependencies(tests_gui art bundles)
 target_compile_definitions(tests_gui PRIVATE VX_ART_DIR="${VX_ART_DIR}" VX_ARTGEN="$<TARGET_FILE:artgen>")

@@ -1,6 +1,7 @@
 // vsthost: runs one VST 2.4 effect bundle from the command line.
 #include "AudioFiles.h"
 #include "DemoSignal.h"
+#include "EditorSession.h"
 #include "Levels.h"
 #include "VstHost.h"
 
@@ -69,6 +70,8 @@ struct COptions
     std::string output;
     std::string loadChunk;
     std::string saveChunk;
+    bool editor = false;
+    std::string editorPng;
 };
 
 enum EParse
@@ -145,6 +148,11 @@ EParse ParseArguments(int argc, char** argv, COptions& options, std::string& err
             options.info = true;
             continue;
         }
+        if (arg == "--editor")
+        {
+            options.editor = true;
+            continue;
+        }
         if (arg.size() < 2 || arg.compare(0, 2, "--") != 0)
         {
             if (!options.bundle.empty())
@@ -156,7 +164,8 @@ EParse ParseArguments(int argc, char** argv, COptions& options, std::string& err
             continue;
         }
         static const char* const kValueOptions[] = {"--rate", "--block", "--set",  "--cc",        "--in",
-                                                    "--demo", "--out",   "--load-chunk", "--save-chunk"};
+                                                    "--demo", "--out",   "--load-chunk", "--save-chunk",
+                                                    "--editor-png"};
         bool known = false;
         for (const char* option : kValueOptions)
             known |= arg == option;
@@ -231,6 +240,8 @@ EParse ParseArguments(int argc, char** argv, COptions& options, std::string& err
             options.output = value;
         else if (arg == "--load-chunk")
             options.loadChunk = value;
+        else if (arg == "--editor-png")
+            options.editorPng = value;
         else
             options.saveChunk = value;
     }
@@ -242,6 +253,10 @@ EParse ParseArguments(int argc, char** argv, COptions& options, std::string& err
         error = "--out needs --in or --demo";
     else if (!options.events.empty() && options.input.empty() && options.demoSeconds <= 0)
         error = "--cc needs --in or --demo";
+    else if (options.editor && !options.editorPng.empty())
+        error = "--editor and --editor-png exclude each other";
+    else if ((options.editor || !options.editorPng.empty()) && (!options.output.empty() || !options.events.empty()))
+        error = "--out and --cc render offline; the editor plays in real time";
     return error.empty() ? kParseRun : kParseError;
 }
 
@@ -405,7 +420,17 @@ int RunEffect(CVstHost& host, const COptions& options, const std::vector<float>&
     if (options.info)
         PrintInfo(host);
 
-    if (render)
+    if (options.editor || !options.editorPng.empty())
+    {
+        CEditorSessionOptions session;
+        session.pngPath = options.editorPng;
+        session.blockSize = options.block;
+        session.seconds = options.demoSeconds > 0 ? options.demoSeconds
+                                                  : static_cast<double>(inL.size()) / options.rate;
+        if (!RunEditorSession(host, inL, inR, session, error))
+            return Fail(1, error);
+    }
+    else if (render)
     {
         for (const CScheduledEvent& event : options.events)
             if (event.position >= static_cast<int64_t>(inL.size()))
@@ -467,6 +492,8 @@ int main(int argc, char** argv)
     }
     else if (options.demoSeconds > 0)
         GenerateDemoSignal(options.rate, options.demoSeconds, inL, inR);
+    else if (options.editor || !options.editorPng.empty())
+        GenerateDemoSignal(options.rate, options.editor ? 8.f : 2.f, inL, inR);
 
     CVstHost host;
     if (!host.Load(options.bundle, &error))

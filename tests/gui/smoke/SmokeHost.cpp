@@ -240,6 +240,8 @@ int main(int argc, char** argv)
 
     if (argc > 1 && std::strcmp(argv[1], "framework") == 0)
         RoundWithFrameworkEditor(dpy);
+    else if (argc > 1 && std::strcmp(argv[1], "products") == 0)
+        RoundWithProductEditors(dpy);
     else
     {
         RoundWithDrag(dpy);

@@ -210,5 +210,6 @@ inline pid_t WhenPopupOpens(const std::function<void(Display*, const XWindowAttr
 
 // Rounds, each with its own host and window.
 void RoundWithFrameworkEditor(Display* dpy);
+void RoundWithProductEditors(Display* dpy);
 
 }  // namespace smoke

@@ -1,0 +1,29 @@
+#include "Editor.h"
+
+#include "Layout.h"
+#include "Sources/Products.h"
+
+namespace Comp {
+
+namespace {
+
+const CProductEditorSetup SETUP = {
+    &COMP_LAYOUT,
+    MODULE_COMPRESSOR,
+    0,         // effect Power
+    {14, -1},  // the module's Power
+    15,        // "Display Type"
+    0.05f,     // the 151-frame strip spans 20 dB of gain reduction
+    "https://www.tesselforge.example/vx-comp",
+};
+
+}  // namespace
+
+CEditor::CEditor(CBaseEffect* effect) : CProductEditor(effect, SETUP) {}
+
+CBaseEditor* CreateEditor(CBaseEffect* effect)
+{
+    return new CEditor(effect);
+}
+
+}  // namespace Comp
