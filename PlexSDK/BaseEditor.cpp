@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "BaseControls.h"
-#include "VSTWrapper/VstWrapper.h"
+#include "PlexSDK/VSTWrapper/VstWrapper.h"
 
 using namespace VSTGUI;
 

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "BaseEditor.h"
-#include "VSTWrapper/VstWrapper.h"
-#include "utilities/DspUtils.h"
-#include "utilities/FileUtils.h"
+#include "PlexSDK/VSTWrapper/VstWrapper.h"
+#include "PlexSDK/utilities/DspUtils.h"
+#include "PlexSDK/utilities/FileUtils.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "Products.h"
-#include "utilities/AccessLock.h"
-#include "utilities/Relaxed.h"
+#include "PlexSDK/utilities/AccessLock.h"
+#include "ProductSetting.h"
+#include "TesselDSP/Core/Relaxed.h"
 
 class CVstWrapper;
 class CBaseEditor;

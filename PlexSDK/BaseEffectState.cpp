@@ -10,10 +10,10 @@
 #include <string>
 
 #include "BaseEditor.h"
+#include "PlexSDK/VSTWrapper/VstWrapper.h"
+#include "PlexSDK/utilities/AlertDialog.h"
 #include "PlexSDK/utilities/FileUtils.h"
 #include "PlexSDK/utilities/LittleEndian.h"
-#include "VSTWrapper/VstWrapper.h"
-#include "utilities/AlertDialog.h"
 
 using namespace LittleEndian;
 

@@ -7,12 +7,12 @@
 #include <cstring>
 
 #include "PlexSDK/BaseEditor.h"
+#include "PlexSDK/VSTWrapper/VstWrapper.h"
 #include "Preferences.h"
-#include "Processing/Modules.h"
-#include "Processing/PreAmp.h"
-#include "Processing/ProcessingModule.h"
+#include "Sources/Processing/Modules.h"
+#include "Sources/Processing/PreAmp.h"
+#include "Sources/Processing/ProcessingModule.h"
 #include "TesselDSP/Core/DenormalKiller.h"
-#include "VSTWrapper/VstWrapper.h"
 
 namespace {
 

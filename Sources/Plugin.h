@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "BaseEffect.h"
+#include "PlexSDK/BaseEffect.h"
 
 class CPreferences;
 class CPreAmp;

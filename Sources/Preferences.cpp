@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Platform/os/SupportFolder.h"
+#include "PlexSDK/ProductSetting.h"
 #include "PlexSDK/utilities/FileUtils.h"
-#include "Products.h"
-#include "os/SupportFolder.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Products.h"
+#include "Individual/Products.h"
 
 #ifndef VX_PRODUCT
 #error "VX_PRODUCT selects the product of this bundle"

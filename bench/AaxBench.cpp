@@ -2,7 +2,7 @@
 // wrapper's own cost per block is this row minus that one (time record, bypass check, input
 // copies, context and host calls around the same processReplacing).
 #include "BenchSupport.h"
-#include "aaxhost/AaxHost.h"
+#include "tools/aaxhost/AaxHost.h"
 
 namespace {
 

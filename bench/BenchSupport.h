@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "vsthost/VstHost.h"
+#include "tools/vsthost/VstHost.h"
 
 namespace bench {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "Processing/analyzer/Analyzer.h"
+#include "Sources/Processing/analyzer/Analyzer.h"
 #include "TesselDSP/Core/BiquadFilter.h"
 #include "TesselDSP/Core/EnvelopeFollower.h"
 #include "TesselDSP/Core/Gain.h"

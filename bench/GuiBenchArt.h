@@ -10,7 +10,7 @@
 #include <cmath>
 #include <string>
 
-#include "gui/vstgui.h"
+#include "Platform/gui/vstgui.h"
 
 namespace benchart {
 

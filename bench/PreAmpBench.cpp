@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "vsthost/VstHost.h"
+#include "tools/vsthost/VstHost.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "vsthost/DemoSignal.h"
-#include "vsthost/VstHost.h"
+#include "tools/vsthost/DemoSignal.h"
+#include "tools/vsthost/VstHost.h"
 
 extern char** environ;
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "os/BundleLoader.h"
-#include "vst2/AEffect.h"
+#include "Platform/os/BundleLoader.h"
+#include "Platform/vst2/AEffect.h"
 
 namespace {
 

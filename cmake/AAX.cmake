@@ -1,19 +1,8 @@
 # The AAX wrapper: our AAX interface layer, the wrapper (which needs only the Platform layers
 # and the alert routine) and one bundle folder per build,
 # <folder>/<Name>.aaxplugin/Contents/x86_64-linux/<Name>.so.
-file(GLOB VX_AAX_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Platform/aax/*.cpp)
-add_library(vxaax STATIC ${VX_AAX_SOURCES})
-target_include_directories(vxaax PUBLIC ${CMAKE_SOURCE_DIR})
-
-file(GLOB VX_AAX_WRAPPER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Wrappers/AAXWrapper/*.cpp)
-list(FILTER VX_AAX_WRAPPER_SOURCES EXCLUDE REGEX "/(EffectPath|Exporters)\\.cpp$")
-# The OS stand-ins and the alert routine are the wrapper's own copies; a build takes only the
-# objects it uses.
-file(GLOB VX_AAX_OS_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Platform/os/*.cpp)
-add_library(vxaaxwrapper STATIC ${VX_AAX_WRAPPER_SOURCES} ${VX_AAX_OS_SOURCES}
-  ${CMAKE_SOURCE_DIR}/PlexSDK/utilities/AlertDialog.cpp)
-target_include_directories(vxaaxwrapper PUBLIC ${CMAKE_SOURCE_DIR} PRIVATE ${CMAKE_SOURCE_DIR}/Platform)
-target_link_libraries(vxaaxwrapper PUBLIC vxaax Threads::Threads ${CMAKE_DL_LIBS})
+# The libraries vxaax (Platform/aax) and vxaaxwrapper (the wrapper on the OS stand-ins and the
+# alert routine, no shell) are layers (cmake/Layers.cmake); a build takes only the objects it uses.
 # The effect object's class lives in the effect's binary and is known here only by its layout,
 # so the sanitizer's dynamic type check has no type information to compare with.
 if(VX_SANITIZE MATCHES "undefined|vptr")
@@ -23,7 +12,7 @@ endif()
 
 # The exporters are developer tools nothing calls: compiled once, built into every wrapper build.
 add_library(vxaaxexporters OBJECT ${CMAKE_SOURCE_DIR}/Wrappers/AAXWrapper/Exporters.cpp)
-target_include_directories(vxaaxexporters PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(vxaaxexporters PUBLIC vxaaxwrapper)
 
 set(VX_AAX_EXPORT_MAP ${CMAKE_SOURCE_DIR}/cmake/aax-exports.map)
 

@@ -4,7 +4,7 @@
 file(GLOB VX_ARTGEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/artgen/*.cpp
      ${CMAKE_SOURCE_DIR}/Individual/*/Layout.cpp)
 add_executable(artgen ${VX_ARTGEN_SOURCES} ${CMAKE_SOURCE_DIR}/Platform/gui/draw/FontFaces.cpp)
-target_include_directories(artgen PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/Platform)
+target_include_directories(artgen PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(artgen PRIVATE vx_cairo vx_fontconfig)
 
 set(vx_art_copies "")

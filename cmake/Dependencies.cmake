@@ -14,5 +14,3 @@ vx_find_library(vx_fftw fftw.h fftw)            # FFTW 2, double precision
 vx_find_library(vx_sndfile sndfile.h sndfile)   # the host tool and tests only
 vx_find_library(vx_cairo cairo/cairo.h cairo)
 vx_find_library(vx_fontconfig fontconfig/fontconfig.h fontconfig)
-
-set(VX_CORE_LIBS vx_fftw Threads::Threads X11::X11 ${CMAKE_DL_LIBS})

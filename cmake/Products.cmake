@@ -10,11 +10,10 @@ foreach(product IN ZIP_LISTS VX_PRODUCTS VX_PRODUCT_ENUMS)
   string(REPLACE "-" "_" target ${target})
   add_library(${target} MODULE ${CMAKE_SOURCE_DIR}/Sources/ThisProduct.cpp)
   target_compile_definitions(${target} PRIVATE VX_PRODUCT=${product_1})
-  # Whole archive: the entry and the static initialisers of every unit come along.
   # Whole archive for the shared code: the entry and the static initialisers of every unit come
   # along. The GUI library only as far as the editors use it.
-  target_link_libraries(${target} PRIVATE -Wl,--whole-archive vxcore -Wl,--no-whole-archive vxgui
-                        ${VX_CORE_LIBS})
+  target_link_libraries(${target} PRIVATE -Wl,--whole-archive ${VX_CORE_LAYERS} -Wl,--no-whole-archive
+                        vxgui)
   target_link_options(${target} PRIVATE -Wl,--version-script=${VX_EXPORT_MAP} -Wl,--no-undefined
                       -Wl,-z,defs)
   set_target_properties(${target} PROPERTIES

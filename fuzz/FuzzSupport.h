@@ -6,8 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "BaseEffect.h"
-#include "VSTWrapper/VstWrapper.h"
+#include "Individual/Products.h"
+#include "PlexSDK/BaseEffect.h"
+#include "PlexSDK/VSTWrapper/VstWrapper.h"
 
 // The product whose id opens the data (VX-Gate, the largest, when none does), made current.
 EProduct SelectProductOf(const uint8_t* data, size_t size);

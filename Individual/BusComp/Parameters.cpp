@@ -1,6 +1,6 @@
 #include "Parameters.h"
 
-#include "Decorators.h"
+#include "PlexSDK/Decorators.h"
 
 namespace Decorators {
 

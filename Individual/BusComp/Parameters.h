@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "Products.h"
+#include "PlexSDK/ProductSetting.h"
 
 constexpr int BUS_COMP_PARAMETER_ROWS = 12;
 extern const CParameterRow BUS_COMP_PARAMETERS[];

@@ -1,7 +1,7 @@
 #include "Editor.h"
 
 #include "Layout.h"
-#include "Sources/Products.h"
+#include "Sources/Processing/Modules.h"
 
 namespace Comp {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "Products.h"
+#include "PlexSDK/ProductSetting.h"
 
 constexpr int EXCITER_PARAMETER_ROWS = 11;
 extern const CParameterRow EXCITER_PARAMETERS[];

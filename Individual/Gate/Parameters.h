@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "Products.h"
+#include "PlexSDK/ProductSetting.h"
 
 constexpr int GATE_PARAMETER_ROWS = 17;
 extern const CParameterRow GATE_PARAMETERS[];

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "Decorators.h"
+#include "PlexSDK/Decorators.h"
 
 namespace Decorators {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "Products.h"
+#include "PlexSDK/ProductSetting.h"
 
 constexpr int PULSE_EQ_PARAMETER_ROWS = 15;
 extern const CParameterRow PULSE_EQ_PARAMETERS[];

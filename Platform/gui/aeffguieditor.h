@@ -1,5 +1,5 @@
 // The VST 2.4 editor base of the GUI library, with the whole library.
 #pragma once
 
-#include "editor/AEffGUIEditor.h"
+#include "Platform/gui/editor/AEffGUIEditor.h"
 #include "vstgui.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "PlexSDK/BaseEffect.h"
 #include "Platform/gui/platform/ModalWindow.h"
-#include "Sources/Products.h"
+#include "PlexSDK/BaseEffect.h"
+#include "PlexSDK/ProductSetting.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 
 #include <string>
 
+#include "AboutDialog.h"
 #include "Platform/os/Launcher.h"
 #include "Platform/os/SupportFolder.h"
 #include "PlexSDK/BaseControls.h"
 #include "PlexSDK/BaseEditor.h"
-#include "PlexSDK/TopBar/AboutDialog.h"
-#include "PlexSDK/TopBar/PresetMenu.h"
+#include "PlexSDK/ProductSetting.h"
 #include "PlexSDK/utilities/FileUtils.h"
-#include "Sources/Products.h"
+#include "PresetMenu.h"
 
 using namespace VSTGUI;
 

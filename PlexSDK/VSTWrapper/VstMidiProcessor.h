@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <deque>
 
-#include "vst2/AEffect.h"
+#include "Platform/vst2/AEffect.h"
 
 struct MIDI_EVENT
 {

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "BaseEditor.h"
-#include "BaseEffect.h"
-#include "Products.h"
+#include "PlexSDK/BaseEditor.h"
+#include "PlexSDK/BaseEffect.h"
+#include "PlexSDK/ProductSetting.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // the rack engine, with the per-block audio road in 16-sample sub-blocks.
 #pragma once
 
+#include "Platform/vst2/AudioEffect.h"
 #include "VstMidiProcessor.h"
-#include "vst2/AudioEffect.h"
 
 class CBaseEffect;
 

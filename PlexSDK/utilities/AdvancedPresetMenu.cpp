@@ -2,12 +2,12 @@
 
 #include <cstring>
 
+#include "FileTree.h"
+#include "FileUtils.h"
 #include "Platform/os/FileManager.h"
 #include "PlexSDK/BaseControls.h"
 #include "PlexSDK/BaseEditor.h"
-#include "PlexSDK/utilities/FileTree.h"
-#include "PlexSDK/utilities/FileUtils.h"
-#include "PlexSDK/utilities/PresetMenuRules.h"
+#include "PresetMenuRules.h"
 
 using namespace VSTGUI;
 using namespace PresetMenuText;

@@ -1,6 +1,6 @@
 #include "AlertDialog.h"
 
-#include "os/Dialogs.h"
+#include "Platform/os/Dialogs.h"
 
 bool AlertDialog(const char* title, const char* text, bool withCancel)
 {

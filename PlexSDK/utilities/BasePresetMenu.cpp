@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "AdvancedPresetMenu.h"
 #include "FileUtils.h"
 #include "Platform/os/FileManager.h"
 #include "PlexSDK/BaseControls.h"
-#include "PlexSDK/utilities/AdvancedPresetMenu.h"
 #include "PresetMenuRules.h"
 
 using namespace VSTGUI;

@@ -7,11 +7,11 @@
 #include <cstring>
 
 #include "AlertDialog.h"
-#include "os/Dialogs.h"
-#include "os/Launcher.h"
-#include "os/MainScreen.h"
-#include "os/SupportFolder.h"
-#include "os/UserFolders.h"
+#include "Platform/os/Dialogs.h"
+#include "Platform/os/Launcher.h"
+#include "Platform/os/MainScreen.h"
+#include "Platform/os/SupportFolder.h"
+#include "Platform/os/UserFolders.h"
 
 namespace {
 

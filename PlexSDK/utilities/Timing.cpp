@@ -1,6 +1,6 @@
 #include "Timing.h"
 
-#include "os/Clock.h"
+#include "Platform/os/Clock.h"
 
 namespace Dodu {
 namespace {

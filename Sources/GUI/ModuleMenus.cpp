@@ -7,6 +7,7 @@
 #include "PlexSDK/BaseEditor.h"
 #include "Sources/Plugin.h"
 #include "Sources/Preferences.h"
+#include "Sources/Processing/Modules.h"
 
 using namespace VSTGUI;
 

@@ -5,11 +5,12 @@
 #include <cstring>
 #include <vector>
 
+#include "Platform/vst2/AEffect.h"
 #include "PlexSDK/BaseEffect.h"
+#include "PlexSDK/ProductSetting.h"
 #include "PlexSDK/utilities/FileUtils.h"
 #include "PlexSDK/utilities/LittleEndian.h"
-#include "Platform/vst2/AEffect.h"
-#include "Sources/Products.h"
+#include "Sources/Processing/Modules.h"
 
 using namespace VSTGUI;
 using namespace LittleEndian;

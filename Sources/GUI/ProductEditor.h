@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "EditorLayout.h"
+#include "ModuleMenus.h"
 #include "PlexSDK/BaseEditor.h"
 #include "PlexSDK/utilities/Timing.h"
-#include "Sources/GUI/EditorLayout.h"
-#include "Sources/GUI/ModuleMenus.h"
 
 class CTopBar;
 class CPlugin;

@@ -1,6 +1,5 @@
 #include "Modules.h"
 
-#include "Products.h"
 #include "RackBusCompressor.h"
 #include "RackCompressor.h"
 #include "RackExciter.h"

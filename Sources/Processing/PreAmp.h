@@ -9,9 +9,9 @@
 #include "Fade.h"
 #include "TesselDSP/Core/BiquadFilter.h"
 #include "TesselDSP/Core/Gain.h"
+#include "TesselDSP/Core/Relaxed.h"
 #include "TesselDSP/Distortion/TubeDrive.h"
 #include "TesselDSP/Dynamics/VariableSoftnessClipper.h"
-#include "utilities/Relaxed.h"
 
 class CBaseEffect;
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "BaseEffect.h"
+#include "PlexSDK/BaseEffect.h"
 
 CProcessingModule::CProcessingModule(CBaseEffect* o) : owner(o)
 {

@@ -7,10 +7,10 @@
 #include <cstdint>
 
 #include "Fade.h"
+#include "Sources/Processing/dsp/CircularBuffer.h"
 #include "TesselDSP/Core/FilterResponse.h"
+#include "TesselDSP/Core/Relaxed.h"
 #include "TesselDSP/Core/RmsDetector.h"
-#include "dsp/CircularBuffer.h"
-#include "utilities/Relaxed.h"
 
 class CBaseEffect;
 

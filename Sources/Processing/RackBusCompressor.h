@@ -4,8 +4,8 @@
 #pragma once
 
 #include "RackModule.h"
+#include "Sources/Processing/dsp/BusCompressor.h"
 #include "TesselDSP/EQ/VariableSlopeFilter.h"
-#include "dsp/BusCompressor.h"
 
 class CRackBusCompressor final : public CRackModule
 {

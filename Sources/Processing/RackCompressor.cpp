@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "BaseEffect.h"
 #include "ModuleClipper.h"
+#include "PlexSDK/BaseEffect.h"
 #include "TesselDSP/Core/UtilX4.h"
 
 namespace {

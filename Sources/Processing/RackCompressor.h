@@ -3,8 +3,8 @@
 #pragma once
 
 #include "RackModule.h"
+#include "Sources/Processing/dsp/CompressorLimiter.h"
 #include "TesselDSP/EQ/VariableSlopeFilter.h"
-#include "dsp/CompressorLimiter.h"
 
 class CRackCompressor final : public CRackModule
 {

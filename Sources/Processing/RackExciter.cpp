@@ -1,7 +1,7 @@
 #include "RackExciter.h"
 
-#include "BaseEffect.h"
 #include "ModuleClipper.h"
+#include "PlexSDK/BaseEffect.h"
 
 namespace {
 

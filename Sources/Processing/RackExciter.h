@@ -4,11 +4,11 @@
 
 #include "Fade.h"
 #include "ProcessingModule.h"
+#include "Sources/Processing/dsp/CircularBuffer.h"
 #include "TesselDSP/Core/Gain.h"
 #include "TesselDSP/Dynamics/VariableSoftnessClipper.h"
 #include "TesselDSP/Other/SonicMax.h"
 #include "TesselDSP/Other/Surround.h"
-#include "dsp/CircularBuffer.h"
 
 // Samples per channel that the goniometer shows.
 constexpr int GONIOMETER_RING_SIZE = 12000;

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "RackModule.h"
+#include "Sources/Processing/dsp/GateExpander.h"
 #include "TesselDSP/EQ/VariableSlopeFilter.h"
-#include "dsp/GateExpander.h"
 
 class CRackGate final : public CRackModule
 {

@@ -1,7 +1,7 @@
 #include "RackModule.h"
 
-#include "BaseEffect.h"
 #include "ModuleClipper.h"
+#include "PlexSDK/BaseEffect.h"
 
 CRackModule::CRackModule(CBaseEffect* o) : CProcessingModule(o)
 {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "BaseEffect.h"
+#include "PlexSDK/BaseEffect.h"
 
 namespace {
 

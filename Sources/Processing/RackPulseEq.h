@@ -3,8 +3,8 @@
 #pragma once
 
 #include "RackModule.h"
+#include "Sources/Processing/dsp/PulseEq.h"
 #include "TesselDSP/EQ/VariableSlopeFilter.h"
-#include "dsp/PulseEq.h"
 
 class CRackPulseEq final : public CRackModule
 {

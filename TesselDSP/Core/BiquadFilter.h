@@ -11,10 +11,10 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "TesselDSP/Core/DenormalKiller.h"
-#include "TesselDSP/Core/FilterResponse.h"
-#include "TesselDSP/Core/Util.h"
-#include "utilities/Relaxed.h"
+#include "DenormalKiller.h"
+#include "FilterResponse.h"
+#include "Relaxed.h"
+#include "Util.h"
 
 namespace TesselDSP
 {

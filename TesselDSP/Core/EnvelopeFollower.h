@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "TesselDSP/Core/DenormalKiller.h"
+#include "DenormalKiller.h"
 
 namespace TesselDSP
 {

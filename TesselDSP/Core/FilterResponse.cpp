@@ -1,4 +1,4 @@
-#include "TesselDSP/Core/FilterResponse.h"
+#include "FilterResponse.h"
 
 #include <cmath>
 

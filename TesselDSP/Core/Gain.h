@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "TesselDSP/Core/Util.h"
+#include "Util.h"
 
 namespace TesselDSP
 {

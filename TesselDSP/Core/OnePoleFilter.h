@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "TesselDSP/Core/DenormalKiller.h"
-#include "TesselDSP/Core/FilterResponse.h"
-#include "utilities/Relaxed.h"
+#include "DenormalKiller.h"
+#include "FilterResponse.h"
+#include "Relaxed.h"
 
 namespace TesselDSP
 {

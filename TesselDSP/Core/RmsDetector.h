@@ -5,9 +5,9 @@
 #include <cmath>
 #include <type_traits>
 
-#include "TesselDSP/Core/DenormalKiller.h"
-#include "TesselDSP/Core/Util.h"
-#include "TesselDSP/Core/UtilX4.h"
+#include "DenormalKiller.h"
+#include "Util.h"
+#include "UtilX4.h"
 
 namespace TesselDSP
 {

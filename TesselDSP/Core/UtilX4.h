@@ -6,7 +6,7 @@
 
 #include <emmintrin.h>
 
-#include "TesselDSP/Core/Util.h"
+#include "Util.h"
 
 namespace TesselDSP
 {

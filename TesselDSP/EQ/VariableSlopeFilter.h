@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
+#include "SectionChain.h"
 #include "TesselDSP/Core/BiquadFilter.h"
 #include "TesselDSP/Core/OnePoleFilter.h"
-#include "TesselDSP/EQ/SectionChain.h"
-#include "utilities/Relaxed.h"
+#include "TesselDSP/Core/Relaxed.h"
 
 namespace TesselDSP
 {

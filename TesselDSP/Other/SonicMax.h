@@ -7,8 +7,8 @@
 
 #include "TesselDSP/Core/DenormalKiller.h"
 #include "TesselDSP/Core/FilterResponse.h"
+#include "TesselDSP/Core/Relaxed.h"
 #include "TesselDSP/Core/Util.h"
-#include "utilities/Relaxed.h"
 
 namespace TesselDSP
 {

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "PlexSDK/utilities/AlertDialog.h"
 #include "Platform/os/BundleLoader.h"
+#include "PlexSDK/utilities/AlertDialog.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "aaxhost/AaxHost.h"
-#include "fakes/FakeBoard.h"
+#include "tests/aax/fakes/FakeBoard.h"
+#include "tools/aaxhost/AaxHost.h"
 
 namespace aaxtest {
 

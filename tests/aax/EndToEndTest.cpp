@@ -6,11 +6,11 @@
 #include <filesystem>
 
 #include "AaxTestSupport.h"
-#include "ElfSymbols.h"
 #include "Platform/os/BundleLoader.h"
-#include "TempFolder.h"
-#include "vsthost/DemoSignal.h"
-#include "vsthost/VstHost.h"
+#include "tests/support/ElfSymbols.h"
+#include "tests/support/TempFolder.h"
+#include "tools/vsthost/DemoSignal.h"
+#include "tools/vsthost/VstHost.h"
 
 namespace aaxtest {
 namespace {

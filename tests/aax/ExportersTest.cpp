@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "Platform/vst2/AEffect.h"
-#include "TempFolder.h"
 #include "Wrappers/AAXWrapper/Exporters.h"
-#include "vsthost/VstHost.h"
+#include "tests/support/TempFolder.h"
+#include "tools/vsthost/VstHost.h"
 
 namespace fs = std::filesystem;
 

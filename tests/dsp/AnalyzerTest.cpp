@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "DspTestSupport.h"
-#include "Processing/analyzer/Analyzer.h"
+#include "Sources/Processing/analyzer/Analyzer.h"
 
 namespace
 {

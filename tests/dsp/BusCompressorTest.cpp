@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "DspTestSupport.h"
-#include "Processing/dsp/BusCompressor.h"
+#include "Sources/Processing/dsp/BusCompressor.h"
 
 namespace {
 

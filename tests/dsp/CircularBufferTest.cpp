@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "Processing/dsp/CircularBuffer.h"
+#include "Sources/Processing/dsp/CircularBuffer.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "DspTestSupport.h"
-#include "Processing/dsp/CompressorLimiter.h"
+#include "Sources/Processing/dsp/CompressorLimiter.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "utilities/DspUtils.h"
+#include "PlexSDK/utilities/DspUtils.h"
 
 TEST(DspUtils, DecibelConstantsAreComputedAtLoad)
 {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "DspTestSupport.h"
-#include "ExciterModel.h"
 #include "TesselDSP/Other/SonicMax.h"
 #include "TesselDSP/Other/Surround.h"
+#include "tests/support/ExciterModel.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "DspTestSupport.h"
-#include "Processing/dsp/GateExpander.h"
+#include "Sources/Processing/dsp/GateExpander.h"
 
 namespace {
 

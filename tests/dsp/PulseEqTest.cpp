@@ -10,7 +10,7 @@
 #include <complex>
 #include <vector>
 
-#include "Processing/dsp/PulseEq.h"
+#include "Sources/Processing/dsp/PulseEq.h"
 #include "TesselDSP/Core/BiquadFilter.h"
 
 namespace {

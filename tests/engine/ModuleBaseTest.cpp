@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "Processing/ProcessingModule.h"
+#include "Sources/Processing/ProcessingModule.h"
 
 namespace {
 

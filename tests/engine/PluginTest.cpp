@@ -8,12 +8,12 @@
 #include <set>
 #include <thread>
 
-#include "Processing/ProcessingModule.h"
-#include "Processing/RackCompressor.h"
+#include "Sources/Processing/ProcessingModule.h"
+#include "Sources/Processing/RackCompressor.h"
 
-#include "Plugin.h"
-#include "TempFolder.h"
-#include "TestProduct.h"
+#include "Sources/Plugin.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestProduct.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "Preferences.h"
-#include "TestProduct.h"
-#include "os/SupportFolder.h"
+#include "Platform/os/SupportFolder.h"
+#include "Sources/Preferences.h"
+#include "tests/support/TestProduct.h"
 
 namespace fs = std::filesystem;
 

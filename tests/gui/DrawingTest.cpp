@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "GuiTestSupport.h"
-#include "TestArt.h"
-#include "gui/draw/FontFaces.h"
+#include "Platform/gui/draw/FontFaces.h"
+#include "tests/gui/kit/TestArt.h"
 
 using namespace VSTGUI;
 using namespace guitest;

@@ -6,9 +6,9 @@
 #include <thread>
 
 #include "GuiTestSupport.h"
-#include "TestArt.h"
-#include "TestEditor.h"
-#include "vsthost/VstHost.h"
+#include "tests/gui/kit/TestArt.h"
+#include "tests/gui/kit/TestEditor.h"
+#include "tools/vsthost/VstHost.h"
 
 using namespace VSTGUI;
 using namespace guitest;

@@ -1,7 +1,7 @@
 // Rectangle and point rules the views rely on: which edges are inside, what overlaps.
 #include <gtest/gtest.h>
 
-#include "gui/vstgui.h"
+#include "Platform/gui/vstgui.h"
 
 using namespace VSTGUI;
 

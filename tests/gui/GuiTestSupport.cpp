@@ -7,8 +7,8 @@
 #include <memory>
 #include <sstream>
 
-#include "TempFolder.h"
-#include "TestArt.h"
+#include "tests/gui/kit/TestArt.h"
+#include "tests/support/TempFolder.h"
 
 using namespace VSTGUI;
 

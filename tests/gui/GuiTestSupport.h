@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "gui/platform/ModalWindow.h"
-#include "gui/vstgui.h"
+#include "Platform/gui/platform/ModalWindow.h"
+#include "Platform/gui/vstgui.h"
 
 namespace guitest {
 

@@ -5,7 +5,7 @@
 #include <X11/keysym.h>
 
 #include "GuiTestSupport.h"
-#include "gui/platform/KeyTranslation.h"
+#include "Platform/gui/platform/KeyTranslation.h"
 
 using namespace VSTGUI;
 using namespace guitest;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "GuiTestSupport.h"
-#include "gui/platform/ScriptedPopupDriver.h"
+#include "Platform/gui/platform/ScriptedPopupDriver.h"
 
 using namespace VSTGUI;
 using namespace guitest;

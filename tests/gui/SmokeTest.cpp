@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
 #include "XvfbServer.h"
+#include "tests/support/TempFolder.h"
 
 extern char** environ;
 

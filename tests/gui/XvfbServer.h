@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "vsthost/Xvfb.h"
+#include "tools/vsthost/Xvfb.h"
 
 namespace guitest {
 

@@ -6,7 +6,7 @@ set_property(TARGET tests_gui PROPERTY SOURCES ${vx_gui_test_sources})
 
 file(GLOB vx_gui_kit_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/kit/*.cpp)
 add_library(vxguitestkit STATIC ${vx_gui_kit_sources})
-target_include_directories(vxguitestkit PUBLIC ${CMAKE_CURRENT_LIST_DIR}/kit)
+target_include_directories(vxguitestkit PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(vxguitestkit PUBLIC vxgui vxtestsupport)
 target_link_libraries(tests_gui PRIVATE vxguitestkit X11::X11)
 

@@ -1,6 +1,6 @@
 // Loading real bundles, in process and through the command-line host.
-#include "VstHost.h"
-#include "DemoSignal.h"
+#include "tools/vsthost/DemoSignal.h"
+#include "tools/vsthost/VstHost.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // WAV files, level measurement and the demo signal of the host tool.
-#include "AudioFiles.h"
-#include "DemoSignal.h"
-#include "Levels.h"
-#include "support/TempFolder.h"
+#include "tests/support/TempFolder.h"
+#include "tools/vsthost/AudioFiles.h"
+#include "tools/vsthost/DemoSignal.h"
+#include "tools/vsthost/Levels.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>

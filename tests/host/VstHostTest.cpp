@@ -1,5 +1,5 @@
 // The host library against a fake effect whose every call the test sees.
-#include "VstHost.h"
+#include "tools/vsthost/VstHost.h"
 
 #include <gtest/gtest.h>
 

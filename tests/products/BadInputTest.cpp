@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "vsthost/VstHost.h"
+#include "tools/vsthost/VstHost.h"
 
 namespace {
 

@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "BlockEquivalence.h"
-#include "Plugin.h"
-#include "Processing/RackBusCompressor.h"
-#include "TempFolder.h"
-#include "TestProduct.h"
-#include "dsp/DspTestSupport.h"
-#include "vsthost/VstHost.h"
+#include "Sources/Plugin.h"
+#include "Sources/Processing/Modules.h"
+#include "Sources/Processing/RackBusCompressor.h"
+#include "tests/dsp/DspTestSupport.h"
+#include "tests/support/BlockEquivalence.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestProduct.h"
+#include "tools/vsthost/VstHost.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "BlockEquivalence.h"
-#include "Plugin.h"
-#include "Processing/ProcessingModule.h"
-#include "TempFolder.h"
-#include "TestProduct.h"
-#include "vsthost/VstHost.h"
+#include "Sources/Plugin.h"
+#include "Sources/Processing/ProcessingModule.h"
+#include "tests/support/BlockEquivalence.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestProduct.h"
+#include "tools/vsthost/VstHost.h"
 
 namespace {
 

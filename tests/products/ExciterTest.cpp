@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "ExciterModel.h"
-#include "Plugin.h"
-#include "Processing/RackExciter.h"
+#include "Sources/Plugin.h"
+#include "Sources/Processing/RackExciter.h"
 #include "TesselDSP/Core/DenormalKiller.h"
-#include "TempFolder.h"
-#include "TestProduct.h"
-#include "dsp/DspTestSupport.h"
-#include "vsthost/VstHost.h"
+#include "tests/dsp/DspTestSupport.h"
+#include "tests/support/ExciterModel.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestProduct.h"
+#include "tools/vsthost/VstHost.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "BlockEquivalence.h"
-#include "Plugin.h"
-#include "Processing/RackGate.h"
-#include "TempFolder.h"
-#include "TestProduct.h"
-#include "vsthost/VstHost.h"
+#include "Sources/Plugin.h"
+#include "Sources/Processing/RackGate.h"
+#include "tests/support/BlockEquivalence.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestProduct.h"
+#include "tools/vsthost/VstHost.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "Decorators.h"
 #include "Individual/BusComp/Parameters.h"
 #include "Individual/Exciter/Parameters.h"
 #include "Individual/Gate/Parameters.h"
 #include "Individual/PreAmp/Parameters.h"
+#include "Individual/Products.h"
 #include "Individual/PulseEq/Parameters.h"
-#include "Products.h"
+#include "PlexSDK/Decorators.h"
 
 using namespace Decorators;
 

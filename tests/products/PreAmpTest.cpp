@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "Plugin.h"
+#include "Sources/Plugin.h"
+#include "Sources/Processing/PreAmp.h"
 #include "TesselDSP/Core/DenormalKiller.h"
-#include "Processing/PreAmp.h"
-#include "TempFolder.h"
-#include "TestProduct.h"
-#include "dsp/DspTestSupport.h"
-#include "vsthost/VstHost.h"
+#include "tests/dsp/DspTestSupport.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestProduct.h"
+#include "tools/vsthost/VstHost.h"
 
 namespace {
 

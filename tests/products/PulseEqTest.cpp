@@ -10,14 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "BlockEquivalence.h"
-#include "Plugin.h"
-#include "Processing/RackPulseEq.h"
-#include "TempFolder.h"
-#include "TestProduct.h"
-#include "VSTWrapper/VstWrapper.h"
-#include "dsp/DspTestSupport.h"
-#include "vsthost/VstHost.h"
+#include "PlexSDK/VSTWrapper/VstWrapper.h"
+#include "Sources/Plugin.h"
+#include "Sources/Processing/Modules.h"
+#include "Sources/Processing/RackPulseEq.h"
+#include "tests/dsp/DspTestSupport.h"
+#include "tests/support/BlockEquivalence.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestProduct.h"
+#include "tools/vsthost/VstHost.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "RecordingEffect.h"
-#include "TestProduct.h"
-#include "vsthost/VstHost.h"
+#include "tests/support/RecordingEffect.h"
+#include "tests/support/TestProduct.h"
+#include "tools/vsthost/VstHost.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "ElfSymbols.h"
-#include "vsthost/VstHost.h"
+#include "tests/support/ElfSymbols.h"
+#include "tools/vsthost/VstHost.h"
 
 namespace {
 

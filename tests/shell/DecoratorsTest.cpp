@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
-#include "Decorators.h"
-#include "Products.h"
+#include "Individual/Products.h"
+#include "PlexSDK/Decorators.h"
 
 using namespace Decorators;
 

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "os/OsDoubles.h"
-#include "os/SupportFolder.h"
-#include "utilities/AlertDialog.h"
-#include "utilities/FileUtils.h"
+#include "Platform/os/OsDoubles.h"
+#include "Platform/os/SupportFolder.h"
+#include "PlexSDK/utilities/AlertDialog.h"
+#include "PlexSDK/utilities/FileUtils.h"
 
 namespace {
 

@@ -11,16 +11,16 @@
 #include <thread>
 #include <vector>
 
-#include "ScopedEnv.h"
-#include "os/Clock.h"
-#include "os/Dialogs.h"
-#include "os/FileManager.h"
-#include "os/Launcher.h"
-#include "os/MainScreen.h"
-#include "os/OsDoubles.h"
-#include "os/SupportFolder.h"
-#include "os/UserFolders.h"
-#include "utilities/Timing.h"
+#include "Platform/os/Clock.h"
+#include "Platform/os/Dialogs.h"
+#include "Platform/os/FileManager.h"
+#include "Platform/os/Launcher.h"
+#include "Platform/os/MainScreen.h"
+#include "Platform/os/OsDoubles.h"
+#include "Platform/os/SupportFolder.h"
+#include "Platform/os/UserFolders.h"
+#include "PlexSDK/utilities/Timing.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace fs = std::filesystem;
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <limits>
 
-#include "BaseEffect.h"
-#include "TestProduct.h"
+#include "PlexSDK/BaseEffect.h"
+#include "tests/support/TestProduct.h"
 
 namespace {
 

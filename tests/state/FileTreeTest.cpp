@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "TempFolder.h"
-#include "utilities/FileTree.h"
+#include "PlexSDK/utilities/FileTree.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <unistd.h>
 
+#include "Platform/os/OsDoubles.h"
 #include "StateSupport.h"
-#include "os/OsDoubles.h"
 
 using namespace state_test;
 

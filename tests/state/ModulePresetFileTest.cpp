@@ -6,9 +6,9 @@
 
 #include <filesystem>
 
+#include "Platform/os/OsDoubles.h"
 #include "Sources/GUI/ModulePresetMenu.h"
 #include "StateSupport.h"
-#include "os/OsDoubles.h"
 
 using namespace state_test;
 

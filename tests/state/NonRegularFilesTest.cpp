@@ -14,9 +14,9 @@
 #include <future>
 #include <string>
 
-#include "Preferences.h"
+#include "Platform/os/OsDoubles.h"
+#include "Sources/Preferences.h"
 #include "StateSupport.h"
-#include "os/OsDoubles.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <unistd.h>
 
+#include "Platform/os/OsDoubles.h"
 #include "StateSupport.h"
-#include "os/OsDoubles.h"
 
 using namespace state_test;
 

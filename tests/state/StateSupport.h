@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "BaseEditor.h"
-#include "Plugin.h"
-#include "TempFolder.h"
-#include "TestProduct.h"
-#include "VSTWrapper/VstWrapper.h"
-#include "vsthost/VstHost.h"
+#include "PlexSDK/BaseEditor.h"
+#include "PlexSDK/VSTWrapper/VstWrapper.h"
+#include "Sources/Plugin.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestProduct.h"
+#include "tools/vsthost/VstHost.h"
 
 namespace state_test {
 

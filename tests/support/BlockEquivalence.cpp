@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "Plugin.h"
-#include "Processing/ProcessingModule.h"
+#include "Sources/Plugin.h"
+#include "Sources/Processing/ProcessingModule.h"
 #include "TempFolder.h"
 
 void ExpectBlockEqualsSampleBySample(int moduleId, const std::vector<CScheduledChange>& changes, int subBlocks)

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "BaseEditor.h"
-#include "BaseEffect.h"
-#include "VSTWrapper/VstWrapper.h"
+#include "PlexSDK/BaseEditor.h"
+#include "PlexSDK/BaseEffect.h"
+#include "PlexSDK/VSTWrapper/VstWrapper.h"
 
 // An effect that records what the binding asks of it, for tests that drive the binding
 // through its AEffect record in this process.

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "os/SupportFolder.h"
+#include "Platform/os/SupportFolder.h"
 
 CTempFolder::CTempFolder()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Products.h"
+#include "Individual/Products.h"
 
 // Test programs choose the product that CurrentProduct() answers.
 void SetTestProduct(EProduct product);

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "gui/draw/FontDesc.h"
-#include "gui/draw/FontFaces.h"
+#include "Platform/gui/draw/FontDesc.h"
+#include "Platform/gui/draw/FontFaces.h"
 
 namespace artgen {
 

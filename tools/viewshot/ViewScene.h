@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "Sources/Products.h"
+#include "Individual/Products.h"
 
 class CPlugin;
 class CProcessingModule;

@@ -2,8 +2,8 @@
 // renders audio offline in host-sized blocks.
 #pragma once
 
-#include "os/BundleLoader.h"
-#include "vst2/AEffect.h"
+#include "Platform/os/BundleLoader.h"
+#include "Platform/vst2/AEffect.h"
 
 #include <cstdint>
 #include <mutex>

@@ -1,7 +1,7 @@
 // Geometry, colours and the shared enums of the GUI library (3.6 values and semantics).
 #pragma once
 
-#include "vst2/AEffect.h"  // the virtual keys and modifiers of VstKeyCode
+#include "Platform/vst2/AEffect.h"  // the virtual keys and modifiers of VstKeyCode
 
 namespace VSTGUI {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "../draw/Bitmap.h"
+#include "Platform/gui/draw/Bitmap.h"
 
 namespace VSTGUI {
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "../draw/Bitmap.h"
-#include "../view/Frame.h"
+#include "Platform/gui/draw/Bitmap.h"
+#include "Platform/gui/view/Frame.h"
 
 namespace VSTGUI {
 

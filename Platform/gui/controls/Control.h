@@ -2,7 +2,7 @@
 // reports changes to the listener; setValue only stores.
 #pragma once
 
-#include "../view/View.h"
+#include "Platform/gui/view/View.h"
 
 namespace VSTGUI {
 

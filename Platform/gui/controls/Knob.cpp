@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "../draw/Bitmap.h"
-#include "../draw/DrawContext.h"
-#include "../view/Frame.h"
+#include "Platform/gui/draw/Bitmap.h"
+#include "Platform/gui/draw/DrawContext.h"
+#include "Platform/gui/view/Frame.h"
 
 namespace VSTGUI {
 

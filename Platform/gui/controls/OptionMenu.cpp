@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "../draw/Bitmap.h"
-#include "../platform/PopupDriver.h"
-#include "../view/Frame.h"
+#include "Platform/gui/draw/Bitmap.h"
+#include "Platform/gui/platform/PopupDriver.h"
+#include "Platform/gui/view/Frame.h"
 
 namespace VSTGUI {
 

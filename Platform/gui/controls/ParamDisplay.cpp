@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "../draw/Bitmap.h"
-#include "../draw/DrawContext.h"
+#include "Platform/gui/draw/Bitmap.h"
+#include "Platform/gui/draw/DrawContext.h"
 
 namespace VSTGUI {
 

@@ -1,8 +1,8 @@
 // Text displays: the parameter display (value as text) and the label (a text of its own).
 #pragma once
 
-#include "../draw/FontDesc.h"
 #include "Control.h"
+#include "Platform/gui/draw/FontDesc.h"
 
 namespace VSTGUI {
 

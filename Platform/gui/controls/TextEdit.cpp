@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "../draw/DrawContext.h"
-#include "../draw/Utf8.h"
-#include "../view/Frame.h"
+#include "Platform/gui/draw/DrawContext.h"
+#include "Platform/gui/draw/Utf8.h"
+#include "Platform/gui/view/Frame.h"
 
 namespace VSTGUI {
 

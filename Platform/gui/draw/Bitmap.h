@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "../base/BaseObject.h"
+#include "Platform/gui/base/BaseObject.h"
 
 namespace VSTGUI {
 

@@ -6,8 +6,8 @@
 
 #include <cairo/cairo.h>
 
-#include "../base/BaseObject.h"
 #include "FontDesc.h"
+#include "Platform/gui/base/BaseObject.h"
 
 namespace VSTGUI {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "../base/BaseObject.h"
+#include "Platform/gui/base/BaseObject.h"
 
 namespace VSTGUI {
 

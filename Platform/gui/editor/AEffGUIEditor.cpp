@@ -2,8 +2,8 @@
 
 #include <atomic>
 
-#include "../platform/PlatformFrame.h"
-#include "os/Clock.h"
+#include "Platform/gui/platform/PlatformFrame.h"
+#include "Platform/os/Clock.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // idle, keys, knob mode) on one side, begin-edit, end-edit and idle calls to the host on the other.
 #pragma once
 
-#include "../view/Frame.h"
-#include "vst2/AudioEffect.h"
+#include "Platform/gui/view/Frame.h"
+#include "Platform/vst2/AudioEffect.h"
 
 class AEffGUIEditor : public AEffEditor, public VSTGUI::VSTGUIEditorInterface
 {

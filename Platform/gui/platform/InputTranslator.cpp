@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "../view/Frame.h"
+#include "Platform/gui/view/Frame.h"
 
 namespace VSTGUI {
 

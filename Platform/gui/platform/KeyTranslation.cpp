@@ -2,8 +2,8 @@
 
 #include <X11/keysym.h>
 
-#include "../base/GuiTypes.h"
 #include "InputTranslator.h"
+#include "Platform/gui/base/GuiTypes.h"
 
 namespace VSTGUI {
 namespace detail {

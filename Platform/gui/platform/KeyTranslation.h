@@ -1,7 +1,7 @@
 // X keysyms to VstKeyCode, with the modifiers mapped as the mouse buttons are.
 #pragma once
 
-#include "vst2/AEffect.h"
+#include "Platform/vst2/AEffect.h"
 
 namespace VSTGUI {
 namespace detail {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "../base/GuiTypes.h"
+#include "Platform/gui/base/GuiTypes.h"
 
 namespace VSTGUI {
 

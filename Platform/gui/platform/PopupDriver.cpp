@@ -1,6 +1,6 @@
 #include "PopupDriver.h"
 
-#include "../controls/OptionMenu.h"
+#include "Platform/gui/controls/OptionMenu.h"
 
 namespace VSTGUI {
 namespace detail {

@@ -2,7 +2,7 @@
 // a dismissing one for headless frames, a scripted one in tests.
 #pragma once
 
-#include "../base/GuiTypes.h"
+#include "Platform/gui/base/GuiTypes.h"
 
 namespace VSTGUI {
 

@@ -1,7 +1,7 @@
 #include "ScriptedPopupDriver.h"
 
-#include "../controls/OptionMenu.h"
-#include "../view/Frame.h"
+#include "Platform/gui/controls/OptionMenu.h"
+#include "Platform/gui/view/Frame.h"
 
 namespace VSTGUI {
 

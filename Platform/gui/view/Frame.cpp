@@ -2,13 +2,13 @@
 
 #include <cstring>
 
-#include "../controls/TextEdit.h"
-#include "../draw/DrawContext.h"
-#include "../draw/FontDesc.h"
-#include "../platform/ModalWindow.h"
-#include "../platform/PlatformFrame.h"
-#include "../platform/PopupDriver.h"
-#include "os/Clock.h"
+#include "Platform/gui/controls/TextEdit.h"
+#include "Platform/gui/draw/DrawContext.h"
+#include "Platform/gui/draw/FontDesc.h"
+#include "Platform/gui/platform/ModalWindow.h"
+#include "Platform/gui/platform/PlatformFrame.h"
+#include "Platform/gui/platform/PopupDriver.h"
+#include "Platform/os/Clock.h"
 
 namespace VSTGUI {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "../platform/InputTranslator.h"
+#include "Platform/gui/platform/InputTranslator.h"
 #include "ViewContainer.h"
 
 namespace VSTGUI {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "../draw/Bitmap.h"
 #include "Frame.h"
+#include "Platform/gui/draw/Bitmap.h"
 
 namespace VSTGUI {
 

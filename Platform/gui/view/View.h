@@ -2,8 +2,8 @@
 // mouse, wheel and key events. Also the listener, observer and editor interfaces.
 #pragma once
 
-#include "../base/BaseObject.h"
-#include "vst2/AEffect.h"
+#include "Platform/gui/base/BaseObject.h"
+#include "Platform/vst2/AEffect.h"
 
 namespace VSTGUI {
 

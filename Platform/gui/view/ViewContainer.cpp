@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "../controls/Control.h"
-#include "../draw/Bitmap.h"
-#include "../draw/DrawContext.h"
 #include "Frame.h"
+#include "Platform/gui/controls/Control.h"
+#include "Platform/gui/draw/Bitmap.h"
+#include "Platform/gui/draw/DrawContext.h"
 
 namespace VSTGUI {
 

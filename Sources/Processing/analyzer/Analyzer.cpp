@@ -1,4 +1,4 @@
-#include "Processing/analyzer/Analyzer.h"
+#include "Analyzer.h"
 
 #include <cmath>
 #include <cstring>

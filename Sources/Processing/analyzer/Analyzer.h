@@ -5,8 +5,8 @@
 
 #include <fftw.h>
 
-#include "Processing/analyzer/fxFilters.h"
-#include "Processing/dsp/CircularBuffer.h"
+#include "Sources/Processing/dsp/CircularBuffer.h"
+#include "fxFilters.h"
 
 class CAnalyzer
 {

@@ -1,4 +1,4 @@
-#include "Processing/analyzer/fxFilters.h"
+#include "fxFilters.h"
 
 #include <cmath>
 #include <cstdint>

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "TesselDSP/Core/EnvelopeFollower.h"
+#include "TesselDSP/Core/Relaxed.h"
 #include "TesselDSP/Core/Util.h"
-#include "utilities/Relaxed.h"
 
 namespace dsp {
 

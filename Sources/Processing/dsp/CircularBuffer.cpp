@@ -1,4 +1,4 @@
-#include "Processing/dsp/CircularBuffer.h"
+#include "CircularBuffer.h"
 
 CCircularBuffer::CCircularBuffer()
 {

@@ -8,9 +8,9 @@
 #include <limits>
 
 #include "TesselDSP/Core/EnvelopeFollower.h"
+#include "TesselDSP/Core/Relaxed.h"
 #include "TesselDSP/Core/RmsDetector.h"
 #include "TesselDSP/Core/Util.h"
-#include "utilities/Relaxed.h"
 
 namespace dsp {
 

@@ -5,7 +5,7 @@
 
 #include "TesselDSP/Core/BiquadFilter.h"
 #include "TesselDSP/Core/FilterResponse.h"
-#include "utilities/Relaxed.h"
+#include "TesselDSP/Core/Relaxed.h"
 
 namespace dsp {
 

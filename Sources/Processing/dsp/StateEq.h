@@ -4,9 +4,9 @@
 // design and state.
 #pragma once
 
-#include "PlexSDK/utilities/Relaxed.h"
 #include "TesselDSP/Core/BiquadFilter.h"
 #include "TesselDSP/Core/FilterResponse.h"
+#include "TesselDSP/Core/Relaxed.h"
 
 namespace dsp {
 

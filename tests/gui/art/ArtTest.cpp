@@ -22,11 +22,11 @@
 #include "Individual/Exciter/Layout.h"
 #include "Individual/Gate/Layout.h"
 #include "Individual/PreAmp/Layout.h"
+#include "Individual/Products.h"
 #include "Individual/PulseEq/Layout.h"
 #include "Platform/gui/draw/Bitmap.h"
 #include "PlexSDK/BaseEditor.h"
-#include "Sources/Products.h"
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "FrameworkFixture.h"
-#include "TestArt.h"
+#include "tests/gui/kit/TestArt.h"
 
 using namespace VSTGUI;
 using namespace guitest;

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "FrameworkFixture.h"
-#include "TestArt.h"
+#include "tests/gui/kit/TestArt.h"
 
 using namespace VSTGUI;
 using namespace guitest;

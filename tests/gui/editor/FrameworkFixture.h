@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "FrameworkEditor.h"
-#include "gui/GuiTestSupport.h"
-#include "gui/platform/ScriptedPopupDriver.h"
-#include "vsthost/VstHost.h"
+#include "Platform/gui/platform/ScriptedPopupDriver.h"
+#include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/kit/FrameworkEditor.h"
+#include "tools/vsthost/VstHost.h"
 
 namespace guitest {
 

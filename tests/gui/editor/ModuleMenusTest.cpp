@@ -10,9 +10,9 @@
 #include "FrameworkFixture.h"
 #include "Sources/Plugin.h"
 #include "Sources/Preferences.h"
-#include "TempFolder.h"
-#include "TestArt.h"
-#include "TestProduct.h"
+#include "tests/gui/kit/TestArt.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestProduct.h"
 
 using namespace VSTGUI;
 using namespace guitest;

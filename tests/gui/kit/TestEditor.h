@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "gui/aeffguieditor.h"
+#include "Platform/gui/aeffguieditor.h"
 
 namespace guitest {
 

@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "Platform/gui/platform/ScriptedPopupDriver.h"
+#include "Platform/os/OsDoubles.h"
 #include "PlexSDK/BaseControls.h"
 #include "PlexSDK/VSTWrapper/VstWrapper.h"
-#include "Platform/os/OsDoubles.h"
 #include "Sources/GUI/ProductEditor.h"
 #include "Sources/Plugin.h"
 #include "Sources/Processing/ProcessingModule.h"
-#include "TempFolder.h"
-#include "TestProduct.h"
-#include "gui/GuiTestSupport.h"
-#include "gui/platform/ScriptedPopupDriver.h"
-#include "vsthost/VstHost.h"
+#include "tests/gui/GuiTestSupport.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestProduct.h"
+#include "tools/vsthost/VstHost.h"
 
 extern "C" AEffect* TesselPluginMain(audioMasterCallback audioMaster);
 

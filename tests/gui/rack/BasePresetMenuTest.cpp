@@ -11,7 +11,7 @@
 #include "Platform/os/SupportFolder.h"
 #include "PlexSDK/BaseControls.h"
 #include "PlexSDK/utilities/BasePresetMenu.h"
-#include "gui/topbar/PresetTestSupport.h"
+#include "tests/gui/topbar/PresetTestSupport.h"
 
 using namespace VSTGUI;
 using namespace guitest;

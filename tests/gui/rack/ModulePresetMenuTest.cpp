@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "Sources/GUI/ModulePresetMenu.h"
-#include "gui/topbar/PresetTestSupport.h"
+#include "tests/gui/topbar/PresetTestSupport.h"
 
 using namespace VSTGUI;
 using namespace guitest;

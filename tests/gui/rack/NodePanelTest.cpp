@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "gui/GuiTestSupport.h"
 #include "Sources/GUI/NodePanel.h"
+#include "tests/gui/GuiTestSupport.h"
 
 using namespace VSTGUI;
 using namespace guitest;

@@ -6,10 +6,10 @@
 
 #include <cmath>
 
-#include "FrameworkEditor.h"
+#include "Platform/gui/platform/PlatformFrame.h"
 #include "SmokeSupport.h"
-#include "TestArt.h"
-#include "gui/platform/PlatformFrame.h"
+#include "tests/gui/kit/FrameworkEditor.h"
+#include "tests/gui/kit/TestArt.h"
 
 namespace smoke {
 

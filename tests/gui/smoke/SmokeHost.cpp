@@ -9,11 +9,11 @@
 
 #include <cstring>
 
+#include "Platform/gui/platform/PlatformFrame.h"
 #include "SmokeSupport.h"
-#include "TempFolder.h"
-#include "TestArt.h"
-#include "TestEditor.h"
-#include "gui/platform/PlatformFrame.h"
+#include "tests/gui/kit/TestArt.h"
+#include "tests/gui/kit/TestEditor.h"
+#include "tests/support/TempFolder.h"
 
 using namespace guitest;
 using namespace smoke;

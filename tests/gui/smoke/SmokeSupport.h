@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "gui/vstgui.h"
-#include "vsthost/VstHost.h"
+#include "Platform/gui/vstgui.h"
+#include "tools/vsthost/VstHost.h"
 
 namespace smoke {
 

@@ -10,14 +10,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "gui/GuiTestSupport.h"
-#include "PlexSDK/BaseEffect.h"
-#include "PlexSDK/TopBar/AboutDialog.h"
-#include "ScopedEnv.h"
 #include "Platform/gui/platform/ModalWindow.h"
 #include "Platform/gui/platform/PlatformFrame.h"
-#include "TestProduct.h"
-#include "gui/XvfbServer.h"
+#include "PlexSDK/BaseEffect.h"
+#include "PlexSDK/TopBar/AboutDialog.h"
+#include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/XvfbServer.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TestProduct.h"
 
 using namespace VSTGUI;
 using namespace guitest;

@@ -17,12 +17,12 @@
 #include "Platform/os/OsDoubles.h"
 #include "PlexSDK/BaseEditor.h"
 #include "PlexSDK/TopBar/TopBar.h"
-#include "ScopedEnv.h"
 #include "Sources/GUI/ModuleMenus.h"
 #include "Sources/Plugin.h"
-#include "gui/GuiTestSupport.h"
-#include "TempFolder.h"
-#include "TestProduct.h"
+#include "tests/gui/GuiTestSupport.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestProduct.h"
 
 namespace guitest {
 

@@ -11,9 +11,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "PresetTestSupport.h"
 #include "PlexSDK/TopBar/PresetMenu.h"
-#include "gui/XvfbServer.h"
+#include "PresetTestSupport.h"
+#include "tests/gui/XvfbServer.h"
 
 using namespace VSTGUI;
 using namespace guitest;

@@ -16,9 +16,9 @@
 #include "Sources/GUI/View/SpectrumView.h"
 #include "Sources/Plugin.h"
 #include "Sources/Processing/RackExciter.h"
-#include "TempFolder.h"
-#include "TestProduct.h"
 #include "ViewTestSupport.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestProduct.h"
 
 using namespace VSTGUI;
 using namespace viewtest;

@@ -9,10 +9,10 @@
 #include <functional>
 #include <vector>
 
-#include "gui/GuiTestSupport.h"
 #include "Sources/Processing/ProcessingModule.h"
 #include "Sources/Processing/dsp/CircularBuffer.h"
-#include "dsp/DspTestSupport.h"
+#include "tests/dsp/DspTestSupport.h"
+#include "tests/gui/GuiTestSupport.h"
 
 namespace viewtest {
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <mutex>
 
-#include "../PlatformFrame.h"
+#include "Platform/gui/platform/PlatformFrame.h"
 
 namespace VSTGUI {
 

@@ -2,7 +2,7 @@
 // the host's window, run in a nested event loop until it is closed.
 #pragma once
 
-#include "../ModalWindow.h"
+#include "Platform/gui/platform/ModalWindow.h"
 
 namespace VSTGUI {
 namespace detail {

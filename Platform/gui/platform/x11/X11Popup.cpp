@@ -9,9 +9,9 @@
 #include <chrono>
 #include <thread>
 
-#include "../../controls/OptionMenu.h"
-#include "../../draw/FontFaces.h"
-#include "../../view/Frame.h"
+#include "Platform/gui/controls/OptionMenu.h"
+#include "Platform/gui/draw/FontFaces.h"
+#include "Platform/gui/view/Frame.h"
 #include "X11Window.h"
 
 namespace VSTGUI {

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "../PopupDriver.h"
+#include "Platform/gui/platform/PopupDriver.h"
 #include "X11Blit.h"
 
 namespace VSTGUI {

@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <cstdint>
 
-#include "../../controls/TextEdit.h"
-#include "../../view/Frame.h"
-#include "../InputTranslator.h"
-#include "../KeyTranslation.h"
+#include "Platform/gui/controls/TextEdit.h"
+#include "Platform/gui/platform/InputTranslator.h"
+#include "Platform/gui/platform/KeyTranslation.h"
+#include "Platform/gui/view/Frame.h"
 #include "X11ModalWindow.h"
 #include "X11Popup.h"
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "../PlatformFrame.h"
+#include "Platform/gui/platform/PlatformFrame.h"
 #include "X11Blit.h"
 #include "X11ErrorTrap.h"
 

@@ -7,7 +7,8 @@
 #include "Individual/Gate/Parameters.h"
 #include "Individual/PreAmp/Parameters.h"
 #include "Individual/PulseEq/Parameters.h"
-#include "vst2/AEffect.h"
+#include "Platform/vst2/AEffect.h"
+#include "Sources/Processing/Modules.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
-// The build-time product setting: everything that differs between the six bundles, in one table.
+// What the shared code reads of the product it is built for. The products layer holds the
+// table of every product; the bundle (or a test program) answers CurrentProduct().
 #pragma once
 
 #include <cstdint>
@@ -10,17 +11,6 @@ class CBaseEditor;
 // Text formatter of a parameter: effect and unscaled value in, display text out.
 typedef std::string (*Decorator)(CBaseEffect* effect, float value);
 
-enum EProduct
-{
-    kProductComp,
-    kProductGate,
-    kProductPulseEq,
-    kProductBusComp,
-    kProductExciter,
-    kProductPreAmp,
-    kNumProducts
-};
-
 enum ECurveType
 {
     kCurveLinear = 0,
@@ -28,18 +18,6 @@ enum ECurveType
     kCurveOctave = 2,
     kCurvePower = 3,
     kCurveStepped = 4,
-};
-
-// Module ids, the index of CPlugin::GetModule; 6 exists only in module preset tables.
-enum EModuleId
-{
-    MODULE_GATE = 0,
-    MODULE_COMPRESSOR = 1,
-    MODULE_EXCITER = 2,
-    MODULE_STATE_EQ = 3,
-    MODULE_PULSE_EQ = 4,
-    MODULE_BUS_COMPRESSOR = 5,
-    MODULE_PREAMP = 6,
 };
 
 // One row of a parameter table, in declaration order. A row named "Power" is locked.
@@ -58,12 +36,12 @@ struct CParameterRow
 
 struct CProductSetting
 {
-    EProduct product;
+    int product;                 // its place in the products table
     const char* name;            // product string, effect name, product folder, alert title
     int32_t uniqueId;            // four-character code, first character most significant
     int numParameters;           // N
     const char* pinNames[2];     // input and output pins 0 and 1
-    int moduleId;                // the product's module (EModuleId)
+    int moduleId;                // the engine's module id of the product's module
     const char* presetFolder;    // below the support-folder root
     const char* userPresetFolder;
     const char* version;         // about box
@@ -76,8 +54,6 @@ struct CProductSetting
 constexpr const char* VENDOR_NAME = "Tesselforge";
 constexpr int VENDOR_VERSION = 1020;
 constexpr int MAX_PARAMETERS = 18;  // the largest N of any product
-
-const CProductSetting& GetProductSetting(EProduct product);
 
 // The product of this bundle. Each bundle defines it from its build-time choice; test programs
 // define their own so that one program can play every product.
