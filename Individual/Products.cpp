@@ -1,11 +1,16 @@
 #include "Products.h"
 
+#include "Individual/BusComp/Editor.h"
 #include "Individual/BusComp/Parameters.h"
 #include "Individual/Comp/Editor.h"
 #include "Individual/Comp/Parameters.h"
+#include "Individual/Exciter/Editor.h"
 #include "Individual/Exciter/Parameters.h"
+#include "Individual/Gate/Editor.h"
 #include "Individual/Gate/Parameters.h"
+#include "Individual/PreAmp/Editor.h"
 #include "Individual/PreAmp/Parameters.h"
+#include "Individual/PulseEq/Editor.h"
 #include "Individual/PulseEq/Parameters.h"
 #include "Platform/vst2/AEffect.h"
 #include "Sources/Processing/Modules.h"
@@ -24,23 +29,23 @@ constexpr CProductSetting PRODUCTS[kNumProducts] = {
     {kProductGate, "VX-Gate", VstFourCC('V', 'X', 'G', 'T'), 18,
      {"VX-Gate L", "VX-Gate R"}, MODULE_GATE,
      "Tesselforge/VX-Gate/Plug-In Presets", USER_PRESET_FOLDER, VERSION,
-     GATE_PARAMETERS, GATE_PARAMETER_ROWS, nullptr},
+     GATE_PARAMETERS, GATE_PARAMETER_ROWS, Gate::CreateEditor},
     {kProductPulseEq, "VX-PulseEq", VstFourCC('V', 'X', 'P', 'E'), 16,
      {"VX-PulseEq L", "VX-PulseEq R"}, MODULE_PULSE_EQ,
      "Tesselforge/VX-PulseEq/Plug-In Presets", USER_PRESET_FOLDER, VERSION,
-     PULSE_EQ_PARAMETERS, PULSE_EQ_PARAMETER_ROWS, nullptr},
+     PULSE_EQ_PARAMETERS, PULSE_EQ_PARAMETER_ROWS, PulseEq::CreateEditor},
     {kProductBusComp, "VX-BusComp", VstFourCC('V', 'X', 'B', 'C'), 13,
      {"VX-BusComp L", "VX-BusComp R"}, MODULE_BUS_COMPRESSOR,
      "Tesselforge/VX-BusComp/Plug-In Presets", USER_PRESET_FOLDER, VERSION,
-     BUS_COMP_PARAMETERS, BUS_COMP_PARAMETER_ROWS, nullptr},
+     BUS_COMP_PARAMETERS, BUS_COMP_PARAMETER_ROWS, BusComp::CreateEditor},
     {kProductExciter, "VX-Exciter", VstFourCC('V', 'X', 'X', 'C'), 12,
      {"VX-Exciter L", "VX-Exciter R"}, MODULE_EXCITER,
      "Tesselforge/VX-Exciter/Plug-In Presets", USER_PRESET_FOLDER, VERSION,
-     EXCITER_PARAMETERS, EXCITER_PARAMETER_ROWS, nullptr},
+     EXCITER_PARAMETERS, EXCITER_PARAMETER_ROWS, Exciter::CreateEditor},
     {kProductPreAmp, "VX-PreAmp", VstFourCC('V', 'X', 'P', 'A'), 11,
      {"VX-PreAmp L", "VX-PreAmp R"}, MODULE_PREAMP,
      "Tesselforge/VX-PreAmp/Plug-In Presets", USER_PRESET_FOLDER, VERSION,
-     PREAMP_PARAMETERS, PREAMP_PARAMETER_ROWS, nullptr},
+     PREAMP_PARAMETERS, PREAMP_PARAMETER_ROWS, PreAmp::CreateEditor},
 };
 
 constexpr bool TableIsConsistent()

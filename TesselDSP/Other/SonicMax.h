@@ -27,8 +27,8 @@ public:
     void UpdateCoefficients(T sampleRate)
     {
         const T r = static_cast<T>(1) / sampleRate;
-        k1 = static_cast<T>(7047.2163) * r;
-        k2 = static_cast<T>(704.7216) * r;
+        k1 = K1_RATE * r;
+        k2 = K2_RATE * r;
         c = std::exp(r * static_cast<T>(-13.231985));
     }
 
@@ -97,9 +97,17 @@ public:
     // biquad of the same low and high gains (user-interface thread).
     void GetMagnitudeResponse(CFilterResponseSpec& responseGrid, double* magnitudes) const
     {
-        const T k1Now = k1;
+        // The curve of the filter as it would run at the grid's rate: the views draw on their own
+        // grid whatever the host's rate, and so each feature lies where it is heard.
+        T k1Now = k1, k2Now = k2;
+        if (responseGrid.GetSampleRate() > 0.0)
+        {
+            const T r = static_cast<T>(1) / static_cast<T>(responseGrid.GetSampleRate());
+            k1Now = K1_RATE * r;
+            k2Now = K2_RATE * r;
+        }
         const double q = 1.5 * static_cast<double>(k1Now);
-        const double p = static_cast<double>(k1Now * static_cast<T>(k2));
+        const double p = static_cast<double>(k1Now * k2Now);
         const double low = static_cast<double>(static_cast<T>(fullness));
         const double high = static_cast<double>(static_cast<T>(clarity));
         const double d = 1.0 + q + p;
@@ -113,6 +121,11 @@ public:
     }
 
 private:
+    // The state-variable filter's two frequency terms, per second: each coefficient is one of
+    // them over the rate.
+    static constexpr T K1_RATE = static_cast<T>(7047.2163);
+    static constexpr T K2_RATE = static_cast<T>(704.7216);
+
     CDenormalKiller guard;
     // Read by the EQ view on the user-interface thread.
     CRelaxed<T> k1;

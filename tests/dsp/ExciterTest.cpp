@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <functional>
 #include <vector>
 
 #include "DspTestSupport.h"
@@ -153,7 +154,8 @@ TEST_F(SonicMax, PlottedCurveIsTheBiquadOfBothGains)
 
         // A bilinear second-order shelf pair: fullness at DC, clarity at half the rate.
         const double low = DbToLinear(15.2 * c.fullness), high = DbToLinear(14.1 * c.clarity);
-        const double q = 1.5 * 7047.2163 / c.rate, p = 7047.2163 * 704.7216 / (double(c.rate) * c.rate);
+        // The filter's terms at the grid's rate.
+        const double q = 1.5 * 7047.2163 / 48000.0, p = 7047.2163 * 704.7216 / (48000.0 * 48000.0);
         for (size_t i = 0; i < frequencies.size(); ++i)
         {
             const Complex z = std::polar(1.0, 2.0 * PI * frequencies[i] / 48000.0);
@@ -163,6 +165,41 @@ TEST_F(SonicMax, PlottedCurveIsTheBiquadOfBothGains)
         }
         EXPECT_NEAR(magnitudes.front(), 2.0 * low, 2.0 * low * 1e-3);
         EXPECT_NEAR(magnitudes.back(), 2.0 * high, 2.0 * high * 1e-3);
+    }
+}
+
+// The views draw on an 88.2 kHz grid whatever the host's rate: the drawn curve reaches half the
+// clarity lift where the running exciter is measured to, at 44.1 and 48 kHz alike.
+TEST_F(SonicMax, PlottedCurveShowsTheCornerWhereItIsHeard)
+{
+    const double halfLiftDb = 14.1 / 2;
+    // The frequency between 100 Hz and 15 kHz where gainDb(f) passes halfLiftDb (rising).
+    auto corner = [&](const std::function<double(double)>& gainDb) {
+        double low = std::log(100.0), high = std::log(15000.0);
+        for (int i = 0; i < 30; ++i)
+        {
+            const double middle = 0.5 * (low + high);
+            (gainDb(std::exp(middle)) < halfLiftDb ? low : high) = middle;
+        }
+        return std::exp(0.5 * (low + high));
+    };
+    for (float rate : {44100.f, 48000.f})
+    {
+        CSonicMax<float> exciter(rate);
+        exciter.SetClarity(1);
+        const double drawn = corner([&](double f) {
+            CFilterResponseSpec responseGrid(88200.0, &f, 1);
+            double magnitude = 1.0;
+            exciter.GetMagnitudeResponse(responseGrid, &magnitude);
+            return dsptest::ToDb(magnitude);
+        });
+        const double heard = corner([&](double f) {
+            CSonicMax<float> running(rate);
+            running.SetClarity(1);
+            return dsptest::ToDb(
+                dsptest::MeasureSineGain([&](float& l, float& r) { running.ProcessStereo(l, r); }, f, rate).left);
+        });
+        EXPECT_NEAR(drawn / heard, 1.0, 0.03) << rate << " Hz: drawn " << drawn << " Hz, heard " << heard << " Hz";
     }
 }
 

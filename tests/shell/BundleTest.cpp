@@ -77,7 +77,7 @@ TEST_P(BundleTest, DescribesItself)
     EXPECT_EQ(e->numOutputs, 2);
     EXPECT_EQ(e->flags & (effFlagsCanReplacing | effFlagsProgramChunks),
               effFlagsCanReplacing | effFlagsProgramChunks);
-    EXPECT_EQ((e->flags & effFlagsHasEditor) != 0, std::string(p.name) == "VX-Comp");
+    EXPECT_NE(e->flags & effFlagsHasEditor, 0);
     EXPECT_EQ(e->user, nullptr);
     EXPECT_NE(e->processReplacing, nullptr);
 

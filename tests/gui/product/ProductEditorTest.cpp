@@ -81,6 +81,92 @@ std::vector<CPlaced> CompControls()
     return rows;
 }
 
+const char* const KNOB_STEP = "CStepAnimKnob";
+const char* const KNOB = "CBaseAnimKnob";
+const char* const SWITCH = "CBaseOnOffButton";
+
+std::vector<CPlaced> Strip(long power, const std::vector<CPlaced>& own)
+{
+    std::vector<CPlaced> rows = Head(power);
+    rows.insert(rows.end(), own.begin(), own.end());
+    AddMeters(rows);
+    return rows;
+}
+
+std::vector<CPlaced> GateControls()
+{
+    return Strip(16, {{KNOB, 4, 50, 321, B, B, KNOB_NORMAL, 137},
+                      {KNOB, 5, 117, 357, B, B, KNOB_NORMAL, 137},
+                      {KNOB, 6, 51, 429, B, B, KNOB_NORMAL, 137},
+                      {KNOB, 7, 116, 465, B, B, KNOB_NORMAL, 137},
+                      {KNOB, 10, 57, 555, B, B, KNOB_SMALL, 137},
+                      {KNOB, 12, 121, 555, B, B, KNOB_SMALL, 137},
+                      {SWITCH, 8, 56, 390, B, B, "fast_attack.png", 2},
+                      {SWITCH, 9, 132, 606, B, B, "exp_switch.png", 2},
+                      {SWITCH, 14, 108, 539, B, B, "listen.png", 2},
+                      {SWITCH, 15, 127, 152, B, B, "clip_switch.png", 2},
+                      {"CBaseListControl", 11, 63, 532, 99, 547, nullptr, 0},
+                      {"CBaseListControl", 13, 128, 532, 164, 547, nullptr, 0},
+                      {"CMovieBitmap", -1, 58, 248, B, B, "VU_SSL_40db.png", 151}});
+}
+
+std::vector<CPlaced> PulseEqControls()
+{
+    return Strip(14, {{KNOB, 4, 50, 259, B, B, KNOB_NORMAL, 137},
+                      {KNOB_STEP, 5, 117, 295, B, B, "black_knob_normal_5.png", 5},
+                      {KNOB, 6, 50, 346, B, B, KNOB_NORMAL, 137},
+                      {KNOB_STEP, 7, 117, 382, B, B, KNOB_NORMAL, 137},
+                      {KNOB, 8, 50, 430, B, B, KNOB_NORMAL, 137},
+                      {KNOB, 9, 116, 469, B, B, KNOB_NORMAL, 137},
+                      {KNOB_STEP, 10, 50, 517, B, B, KNOB_NORMAL, 137},
+                      {KNOB, 11, 116, 555, B, B, KNOB_NORMAL, 137},
+                      {SWITCH, 12, 127, 152, B, B, "clip_switch.png", 2},
+                      {"CBaseListControl", 13, 69, 583, 105, 598, nullptr, 0}});
+}
+
+std::vector<CPlaced> BusCompControls()
+{
+    return Strip(11, {{KNOB, 4, 51, 321, B, B, KNOB_NORMAL, 137},
+                      {KNOB_STEP, 5, 115, 384, B, B, KNOB_NORMAL, 137},
+                      {KNOB_STEP, 6, 51, 453, B, B, KNOB_NORMAL, 137},
+                      {KNOB_STEP, 7, 116, 516, B, B, KNOB_NORMAL, 137},
+                      {KNOB, 8, 56, 555, B, B, KNOB_SMALL, 137},
+                      {SWITCH, 10, 127, 152, B, B, "clip_switch.png", 2},
+                      {"CBaseListControl", 9, 63, 531, 99, 546, nullptr, 0},
+                      {"CMovieBitmap", -1, 58, 248, B, B, "VU_SSL_20db.png", 151}});
+}
+
+std::vector<CPlaced> ExciterControls()
+{
+    return Strip(0, {{KNOB, 4, 84, 269, B, B, KNOB_NORMAL, 137},
+                     {KNOB, 7, 84, 377, B, B, KNOB_NORMAL, 137},
+                     {KNOB, 8, 84, 461, B, B, KNOB_NORMAL, 137},
+                     {KNOB, 9, 84, 545, B, B, KNOB_NORMAL, 137},
+                     {SWITCH, 10, 127, 152, B, B, "clip_switch.png", 2},
+                     {SWITCH, 5, 82, 323, B, B, "vintage_switch_3.png", 2},
+                     {SWITCH, 6, 49, 449, B, B, "vintage_switch.png", 2}});
+}
+
+std::vector<CPlaced> PreAmpControls()
+{
+    return {{"CKickButton", 1004, 19, 246, 80, 274, nullptr, 0},
+            {"CKickButton", 1005, 854, 257, 982, 268, nullptr, 0},
+            {"CTopBar", 0, 3, 2, 995, 30, nullptr, 0},
+            {"CStatusBar", -1, 35, 7, 255, 25, nullptr, 0},
+            {KNOB, 5, 140, 107, B, B, "black_knob_big.png", 151},
+            {KNOB, 6, 762, 107, B, B, "black_knob_big.png", 151},
+            {KNOB, 4, 74, 82, B, B, "black_knob_tiny.png", 151},
+            {KNOB_STEP, 10, 484, 205, B, B, "black_knob_tiny.png", 151},
+            {SWITCH, 2, 74, 167, B, B, "on_off.png", 2},
+            {SWITCH, 3, 74, 199, B, B, "phase_reverse_switch.png", 2},
+            {SWITCH, 8, 265, 120, B, B, "vintage_switch_2.png", 2},
+            {SWITCH, 9, 700, 120, B, B, "vintage_switch_2.png", 2},
+            {SWITCH, 7, 890, 120, B, B, "vintage_switch_2.png", 2},
+            {SWITCH, 1, 467, 105, B, B, "preamp_prepost_switch.png", 2},
+            {"CMovieBitmap", -1, 298, 74, B, B, "vu_meter.png", 151},
+            {"CMovieBitmap", -1, 535, 74, B, B, "vu_meter.png", 151}};
+}
+
 struct CProductLayout
 {
     EProduct product;
@@ -90,6 +176,11 @@ struct CProductLayout
 
 const CProductLayout LAYOUTS[] = {
     {kProductComp, CompControls, {"CDynamicsView", "CSpectrumView", "COctaveBandView"}},
+    {kProductGate, GateControls, {"CDynamicsView", "CSpectrumView", "COctaveBandView"}},
+    {kProductPulseEq, PulseEqControls, {"CEqView", "CSpectrumView", "COctaveBandView"}},
+    {kProductBusComp, BusCompControls, {"CDynamicsView", "CSpectrumView", "COctaveBandView"}},
+    {kProductExciter, ExciterControls, {"CEqView", "CSpectrumView", "CGoniometerView"}},
+    {kProductPreAmp, PreAmpControls, {}},
 };
 
 class CLayoutTest : public CProductEditorFixture, public ::testing::WithParamInterface<CProductLayout>
@@ -177,6 +268,11 @@ TEST_P(CLayoutTest, FrameHoldsThePartsTableInOrder)
     for (int mode = 1; mode <= 3; ++mode)
     {
         CView* view = editor->GetDisplayView(mode);
+        if (!GetParam().views[mode - 1])
+        {
+            EXPECT_EQ(view, nullptr);
+            continue;
+        }
         ASSERT_NE(view, nullptr);
         EXPECT_TRUE(view->isTypeOf(GetParam().views[mode - 1]));
         EXPECT_EQ(view->getViewSize(), CRect(48, 79, 181, 146));
@@ -366,23 +462,6 @@ TEST_F(CompEditorTest, DisplayFollowsDisplayTypeAndBothPowers)
     EXPECT_EQ(ShownMode(), 3);
 }
 
-// "Display Type" set from another thread changes the view tree only at the next idle, on the
-// GUI thread, to the same picture.
-TEST_F(CompEditorTest, DisplayTypeFromAnotherThreadIsAppliedAtIdle)
-{
-    host.SetParameter(15, plugin->UnscaledValueToScaled(15, 1.f));
-    Open();
-    ASSERT_EQ(ShownMode(), 1);
-    const long children = frame->getNbViews();
-    std::thread automation([&] { host.SetParameter(15, plugin->UnscaledValueToScaled(15, 2.f)); });
-    automation.join();
-    EXPECT_EQ(ShownMode(), 1);
-    EXPECT_EQ(frame->getNbViews(), children);
-    Idle();
-    EXPECT_EQ(ShownMode(), 2);
-    EXPECT_EQ(frame->getNbViews(), children);
-}
-
 // The display menu stores its choice in "Display Type" without telling the host's automation;
 // choosing the view shown empties the display; dismissing keeps it.
 TEST_F(CompEditorTest, DisplayMenuStoresItsChoiceWithoutAutomation)
@@ -434,18 +513,68 @@ TEST_F(CompEditorTest, WebButtonsOpenTheirPageOncePerClick)
     EXPECT_TRUE(host.Calls().empty());
 }
 
+// What every product's editor shares, run for each product.
+class CEveryEditorTest : public CProductEditorFixture, public ::testing::WithParamInterface<EProduct>
+{
+protected:
+    CEveryEditorTest() : CProductEditorFixture(GetParam()) {}
+    // Switches the display on: the effect's Power and the first display switch.
+    void DisplayOn()
+    {
+        const CProductEditorSetup& setup = editor->GetSetup();
+        host.SetParameter(setup.effectPower, 1.f);
+        host.SetParameter(setup.displaySwitches[0], 1.f);
+    }
+    void SetDisplayType(int type)
+    {
+        const int index = editor->GetSetup().displayType;
+        host.SetParameter(index, plugin->UnscaledValueToScaled(index, (float)type));
+    }
+    bool HasDisplay() const { return editor->GetSetup().displayType >= 0; }
+};
+
+std::string ProductName(const ::testing::TestParamInfo<EProduct>& info)
+{
+    std::string name = GetProductSetting(info.param).name;
+    name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+    return name;
+}
+
+// "Display Type" set from another thread changes the view tree only at the next idle, on the
+// GUI thread, to the same picture.
+TEST_P(CEveryEditorTest, DisplayTypeFromAnotherThreadIsAppliedAtIdle)
+{
+    if (!HasDisplay())
+        GTEST_SKIP() << "no display";
+    DisplayOn();
+    SetDisplayType(1);
+    Open();
+    ASSERT_EQ(ShownMode(), 1);
+    const long children = frame->getNbViews();
+    std::thread automation([&] { SetDisplayType(2); });
+    automation.join();
+    EXPECT_EQ(ShownMode(), 1);
+    EXPECT_EQ(frame->getNbViews(), children);
+    Idle();
+    EXPECT_EQ(ShownMode(), 2);
+    EXPECT_EQ(frame->getNbViews(), children);
+}
+
 // Control changes on mapped MIDI controllers (audio thread) touch no status line while the
 // editor is closed or was never opened, nor leave a request for a later open.
-TEST_F(CompEditorTest, MidiChangesWhileClosedTouchNoStatusLine)
+TEST_P(CEveryEditorTest, MidiChangesWhileClosedTouchNoStatusLine)
 {
-    plugin->ActivateMidiLearn(4, true);
+    const int index = 4;
+    char name[64] = {};
+    plugin->GetParameterName(index, name);
+    plugin->ActivateMidiLearn(index, true);
     auto sendCc = [&](int value) {
         const std::vector<VstMidiEvent> events = {CVstHost::MakeControlChange(0, 20, value, 0)};
         host.SendEvents(events);
         Play(0.f, 0.02f);
     };
-    sendCc(10);  // learns controller 20 for Threshold
-    ASSERT_EQ(plugin->GetMidiMapEntry(20), 4);
+    sendCc(10);  // learns controller 20
+    ASSERT_EQ(plugin->GetMidiMapEntry(20), index);
     sendCc(90);  // never opened
     Idle();
     Open();
@@ -457,26 +586,35 @@ TEST_F(CompEditorTest, MidiChangesWhileClosedTouchNoStatusLine)
     EXPECT_EQ(editor->GetStatusBar()->getFontColor(), EDITOR_TEXT_COLOUR);
     sendCc(64);  // open: named at the next idle
     Idle();
-    EXPECT_EQ(Status().rfind("Threshold = ", 0), 0u) << Status();
+    EXPECT_EQ(Status().rfind(std::string(name) + " = ", 0), 0u) << Status();
 }
 
-// Opening and closing again and again leaves no view, bitmap, font or menu item behind, with
-// each display view shown in turn.
-TEST_F(CompEditorTest, RepeatedOpenAndCloseFreesEverything)
+// Opening and closing again and again, with each view shown in turn and the signal running,
+// leaves no view, bitmap, font or menu item behind.
+TEST_P(CEveryEditorTest, RepeatedOpenAndCloseFreesEverything)
 {
     Open();
     Close();
     const CLiveObjects closed = CLiveObjects::Now();
+    if (HasDisplay())
+        DisplayOn();
     for (int type = 0; type <= 3; ++type)
     {
-        host.SetParameter(15, plugin->UnscaledValueToScaled(15, (float)type));
+        if (HasDisplay())
+            SetDisplayType(type);
         Open();
         Play(0.5f, 0.1f);
         Idle();
-        EXPECT_EQ(ShownMode(), type);
+        Idle();
+        EXPECT_EQ(ShownMode(), HasDisplay() ? type : 0);
         Close();
         EXPECT_EQ(CLiveObjects::Now(), closed) << "display type " << type;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Products, CEveryEditorTest,
+                         ::testing::Values(kProductComp, kProductGate, kProductPulseEq, kProductBusComp,
+                                           kProductExciter, kProductPreAmp),
+                         ProductName);
 
 }  // namespace guitest
