@@ -106,9 +106,31 @@ void EditorIdle(benchmark::State& state, const char* product, std::vector<std::p
 // "Display Type" is stepped over 0 to 3: the scaled value of mode m is m / 3.
 constexpr float MODE_1 = 1.f / 3.f;
 
+constexpr float MODE_3 = 1.f;
+
 BENCHMARK_CAPTURE(EditorOpen, VX_Comp, "VX-Comp")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EditorOpen, VX_Gate, "VX-Gate")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EditorOpen, VX_PulseEq, "VX-PulseEq")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EditorOpen, VX_BusComp, "VX-BusComp")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EditorOpen, VX_Exciter, "VX-Exciter")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(EditorOpen, VX_PreAmp, "VX-PreAmp")->Unit(benchmark::kMillisecond);
+// Everything moving: the meters, the VU or needles, and the display's first view.
 BENCHMARK_CAPTURE(EditorIdle, VX_Comp_dynamics, "VX-Comp", {{"Display Type", MODE_1}, {"Threshold", 0.4f}})
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(EditorIdle, VX_Gate_dynamics, "VX-Gate", {{"Display Type", MODE_1}, {"Threshold", 0.6f}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(EditorIdle, VX_PulseEq_eq, "VX-PulseEq",
+                  {{"Display Type", MODE_1}, {"LF Boost", 0.5f}, {"HF Boost", 0.5f}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(EditorIdle, VX_BusComp_dynamics, "VX-BusComp", {{"Display Type", MODE_1}, {"Threshold", 0.3f}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(EditorIdle, VX_Exciter_eq, "VX-Exciter",
+                  {{"Display Type", MODE_1}, {"Exciter In/Out", 1.f}, {"Stereo Width In/Out", 1.f}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(EditorIdle, VX_Exciter_goniometer, "VX-Exciter",
+                  {{"Display Type", MODE_3}, {"Exciter In/Out", 1.f}, {"Stereo Width In/Out", 1.f}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(EditorIdle, VX_PreAmp_needles, "VX-PreAmp", {{"Tube Drive", 0.6f}})->Unit(benchmark::kMicrosecond);
 
 // The whole art: every bitmap and six backgrounds, written to a scratch folder.
 void ArtGenerator(benchmark::State& state)

@@ -74,7 +74,8 @@ TEST(GuiSmoke, FrameworkEditorInARealWindowUnderXvfb)
     RunSmokeHost("framework");
 }
 
-// Each product's bundle as a host loads it: its editor in a real window, used with XTest.
+// Each product's bundle as a host loads it: its editor in a real window, a knob dragged and a
+// switch clicked with XTest.
 TEST(GuiSmoke, ProductEditorsInRealWindowsUnderXvfb)
 {
     RunSmokeHost("products");

@@ -17,3 +17,10 @@ render() {
 }
 # Parameters as the effect receives them (0..1); "Display Type" 1/3 is the first view.
 render VX-Comp --set "Display Type=0.3334" --set "Threshold=0.35" --set "Ratio=0.4"
+render VX-Gate --set "Display Type=0.3334" --set "Threshold=0.55" --set "Range=0.5"
+render VX-PulseEq --set "Display Type=0.3334" --set "LF Boost=0.5" --set "LF Cut=0.3" --set "HF Boost=0.6" \
+  --set "HF Cut=0.2" --set "HPF=0.34"
+render VX-BusComp --set "Display Type=0.3334" --set "Threshold=0.3"
+render VX-Exciter --set "Display Type=1" --set "Stereo Width In/Out=1" --set "Stereo Width=0.8" \
+  --set "Exciter In/Out=1" --set "Exciter Clarity=0.6"
+render VX-PreAmp --set "Tube Drive=0.6" --set "Output=0.45"

@@ -3,7 +3,12 @@
 // controls; only the host's view (parameters, automation, pixels) is checked.
 #include <cmath>
 
+#include "Individual/BusComp/Layout.h"
 #include "Individual/Comp/Layout.h"
+#include "Individual/Exciter/Layout.h"
+#include "Individual/Gate/Layout.h"
+#include "Individual/PreAmp/Layout.h"
+#include "Individual/PulseEq/Layout.h"
 #include "SmokeSupport.h"
 
 namespace smoke {
@@ -14,11 +19,14 @@ struct CProductCase
 {
     const char* name;
     const CEditorLayout* layout;
-    int knob;  // dragged up 50 pixels
+    int knob;    // dragged up 50 pixels
+    int toggle;  // an on/off switch, clicked
 };
 
 const CProductCase PRODUCTS[] = {
-    {"VX-Comp", &COMP_LAYOUT, 4},
+    {"VX-Comp", &COMP_LAYOUT, 4, 13},         {"VX-Gate", &GATE_LAYOUT, 4, 15},
+    {"VX-PulseEq", &PULSE_EQ_LAYOUT, 4, 12}, {"VX-BusComp", &BUS_COMP_LAYOUT, 4, 10},
+    {"VX-Exciter", &EXCITER_LAYOUT, 4, 6},   {"VX-PreAmp", &PREAMP_LAYOUT, 5, 9},
 };
 
 const CEditorLayoutRow* RowOf(const CEditorLayout& layout, long tag)
@@ -93,6 +101,19 @@ void RoundWithProduct(Display* dpy, const CProductCase& product)
     Check(automations > 0, what + "the host saw the knob's automation");
     Check(host.CountCalls(audioMasterBeginEdit) == 1 && host.CountCalls(audioMasterEndEdit) == 1,
           what + "the drag is one gesture");
+
+    // A click on the switch turns it over.
+    const CEditorLayoutRow* toggle = RowOf(*product.layout, product.toggle);
+    int tx = 0, ty = 0;
+    Check(toggle && ControlCentre(bundle + "/Contents/Resources", *toggle, tx, ty), what + "the switch's bitmap");
+    if (toggle)
+    {
+        const float was = host.GetParameter(product.toggle);
+        RootPosition(dpy, child, tx, ty, x, y);
+        ClickAt(dpy, x, y);
+        Check(IdleUntil(host, [&] { return host.GetParameter(product.toggle) != was; }),
+              what + "a click turns the switch over");
+    }
 
     host.Dispatch(effEditClose);
     IdleFor(host, 2);
