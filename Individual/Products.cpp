@@ -1,5 +1,7 @@
 #include "Products.h"
 
+#include <iterator>
+
 #include "Individual/BusComp/Editor.h"
 #include "Individual/BusComp/Parameters.h"
 #include "Individual/Comp/Editor.h"
@@ -22,30 +24,30 @@ constexpr const char* VERSION = "v1.02";
 
 // In EProduct order.
 constexpr CProductSetting PRODUCTS[kNumProducts] = {
-    {kProductComp, "VX-Comp", VstFourCC('V', 'X', 'C', 'P'), 16,
+    {kProductComp, "VX-Comp", VstFourCC('V', 'X', 'C', 'P'), Comp::kNumParameters,
      {"VX-Comp L", "VX-Comp R"}, MODULE_COMPRESSOR,
      "Tesselforge/VX-Comp/Plug-In Presets", USER_PRESET_FOLDER, VERSION,
-     COMP_PARAMETERS, COMP_PARAMETER_ROWS, Comp::CreateEditor},
-    {kProductGate, "VX-Gate", VstFourCC('V', 'X', 'G', 'T'), 18,
+     Comp::PARAMETERS, (int)std::size(Comp::PARAMETERS), Comp::CreateEditor},
+    {kProductGate, "VX-Gate", VstFourCC('V', 'X', 'G', 'T'), Gate::kNumParameters,
      {"VX-Gate L", "VX-Gate R"}, MODULE_GATE,
      "Tesselforge/VX-Gate/Plug-In Presets", USER_PRESET_FOLDER, VERSION,
-     GATE_PARAMETERS, GATE_PARAMETER_ROWS, Gate::CreateEditor},
-    {kProductPulseEq, "VX-PulseEq", VstFourCC('V', 'X', 'P', 'E'), 16,
+     Gate::PARAMETERS, (int)std::size(Gate::PARAMETERS), Gate::CreateEditor},
+    {kProductPulseEq, "VX-PulseEq", VstFourCC('V', 'X', 'P', 'E'), PulseEq::kNumParameters,
      {"VX-PulseEq L", "VX-PulseEq R"}, MODULE_PULSE_EQ,
      "Tesselforge/VX-PulseEq/Plug-In Presets", USER_PRESET_FOLDER, VERSION,
-     PULSE_EQ_PARAMETERS, PULSE_EQ_PARAMETER_ROWS, PulseEq::CreateEditor},
-    {kProductBusComp, "VX-BusComp", VstFourCC('V', 'X', 'B', 'C'), 13,
+     PulseEq::PARAMETERS, (int)std::size(PulseEq::PARAMETERS), PulseEq::CreateEditor},
+    {kProductBusComp, "VX-BusComp", VstFourCC('V', 'X', 'B', 'C'), BusComp::kNumParameters,
      {"VX-BusComp L", "VX-BusComp R"}, MODULE_BUS_COMPRESSOR,
      "Tesselforge/VX-BusComp/Plug-In Presets", USER_PRESET_FOLDER, VERSION,
-     BUS_COMP_PARAMETERS, BUS_COMP_PARAMETER_ROWS, BusComp::CreateEditor},
-    {kProductExciter, "VX-Exciter", VstFourCC('V', 'X', 'X', 'C'), 12,
+     BusComp::PARAMETERS, (int)std::size(BusComp::PARAMETERS), BusComp::CreateEditor},
+    {kProductExciter, "VX-Exciter", VstFourCC('V', 'X', 'X', 'C'), Exciter::kNumParameters,
      {"VX-Exciter L", "VX-Exciter R"}, MODULE_EXCITER,
      "Tesselforge/VX-Exciter/Plug-In Presets", USER_PRESET_FOLDER, VERSION,
-     EXCITER_PARAMETERS, EXCITER_PARAMETER_ROWS, Exciter::CreateEditor},
-    {kProductPreAmp, "VX-PreAmp", VstFourCC('V', 'X', 'P', 'A'), 11,
+     Exciter::PARAMETERS, (int)std::size(Exciter::PARAMETERS), Exciter::CreateEditor},
+    {kProductPreAmp, "VX-PreAmp", VstFourCC('V', 'X', 'P', 'A'), PreAmp::kNumParameters,
      {"VX-PreAmp L", "VX-PreAmp R"}, MODULE_PREAMP,
      "Tesselforge/VX-PreAmp/Plug-In Presets", USER_PRESET_FOLDER, VERSION,
-     PREAMP_PARAMETERS, PREAMP_PARAMETER_ROWS, PreAmp::CreateEditor},
+     PreAmp::PARAMETERS, (int)std::size(PreAmp::PARAMETERS), PreAmp::CreateEditor},
 };
 
 constexpr bool TableIsConsistent()
@@ -56,10 +58,14 @@ constexpr bool TableIsConsistent()
         if (p.product != i || p.numParameters > MAX_PARAMETERS ||
             p.numParameterRows > p.numParameters)
             return false;
+        for (int r = 0; r < p.numParameterRows; ++r)
+            if (p.parameters[r].index < 0 || p.parameters[r].index >= p.numParameters)
+                return false;
     }
     return true;
 }
-static_assert(TableIsConsistent(), "products out of order, or more parameters than MAX_PARAMETERS");
+static_assert(TableIsConsistent(),
+              "products out of order, more parameters than MAX_PARAMETERS, or a row past N");
 
 }  // namespace
 

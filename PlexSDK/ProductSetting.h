@@ -2,6 +2,7 @@
 // table of every product; the bundle (or a test program) answers CurrentProduct().
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -20,7 +21,14 @@ enum ECurveType
     kCurveStepped = 4,
 };
 
-// One row of a parameter table, in declaration order. A row named "Power" is locked.
+// A locked parameter keeps its value when a chunk or preset is loaded and when presets are reset.
+enum ELock : bool
+{
+    kUnlocked = false,
+    kLocked = true,
+};
+
+// One row of a parameter table, in declaration order.
 struct CParameterRow
 {
     int index;
@@ -30,9 +38,20 @@ struct CParameterRow
     float maximum;
     float defaultValue;
     Decorator decorator;
-    float smoothingMs;
-    float exponent;
+    ELock lock = kUnlocked;
+    float smoothingMs = 50.f;
+    float exponent = 1.f;
 };
+
+// The default of the row that declares index; 0, as for a parameter never declared, without one.
+template <size_t ROWS>
+constexpr float ParameterDefault(const CParameterRow (&rows)[ROWS], int index)
+{
+    for (const CParameterRow& row : rows)
+        if (row.index == index)
+            return row.defaultValue;
+    return 0.f;
+}
 
 struct CProductSetting
 {
@@ -54,6 +73,8 @@ struct CProductSetting
 constexpr const char* VENDOR_NAME = "Tesselforge";
 constexpr int VENDOR_VERSION = 1020;
 constexpr int MAX_PARAMETERS = 18;  // the largest N of any product
+// Every product's parameter 0: the effect's Power, which lets the effect run its chain.
+constexpr int POWER_PARAMETER = 0;
 
 // The product of this bundle. Each bundle defines it from its build-time choice; test programs
 // define their own so that one program can play every product.

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "PlexSDK/BaseEditor.h"
 #include "PlexSDK/VSTWrapper/VstWrapper.h"
@@ -103,8 +102,7 @@ void CPlugin::DeclareParameters()
         const CParameterRow& row = product.parameters[r];
         SetParameterInfo(row.index, row.curve, row.name, row.minimum, row.maximum, row.defaultValue,
                          row.decorator, row.smoothingMs, row.exponent);
-        // Power rows survive loading a chunk or preset and resetting presets.
-        if (std::strcmp(row.name, "Power") == 0)
+        if (row.lock == kLocked)
             SetParameterLock(row.index, true);
     }
 }
@@ -161,7 +159,7 @@ void CPlugin::Process(float* left, float* right, int n)
         return;
     // Off costs no write of the control register; only the switch's comparison is made, which
     // flushing cannot change.
-    if (!(GetParameterScaled(0, false, true) > 0.5f))
+    if (!(GetParameterScaled(POWER_PARAMETER, false, true) > 0.5f))
         return;
     // Flush-to-zero and denormals-are-zero for this sub-block only; restored on return.
     TesselDSP::CDenormalKiller denormals;

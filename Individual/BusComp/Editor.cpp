@@ -1,6 +1,7 @@
 #include "Editor.h"
 
 #include "Layout.h"
+#include "Parameters.h"
 #include "Sources/Processing/Modules.h"
 
 namespace BusComp {
@@ -10,9 +11,9 @@ namespace {
 const CProductEditorSetup SETUP = {
     &BUS_COMP_LAYOUT,
     MODULE_BUS_COMPRESSOR,
-    0,         // effect Power
-    {11, -1},  // the module's Power
-    12,        // "Display Type"
+    kPower,
+    {kModulePower, -1},
+    kDisplayType,
     0.05f,     // the 151-frame strip spans 20 dB of gain reduction
     "https://www.tesselforge.example/vx-buscomp",
 };

@@ -1,6 +1,7 @@
 #include "Editor.h"
 
 #include "Layout.h"
+#include "Parameters.h"
 #include "Sources/Processing/Modules.h"
 
 namespace Comp {
@@ -10,9 +11,9 @@ namespace {
 const CProductEditorSetup SETUP = {
     &COMP_LAYOUT,
     MODULE_COMPRESSOR,
-    0,         // effect Power
-    {14, -1},  // the module's Power
-    15,        // "Display Type"
+    kPower,
+    {kModulePower, -1},
+    kDisplayType,
     0.05f,     // the 151-frame strip spans 20 dB of gain reduction
     "https://www.tesselforge.example/vx-comp",
 };

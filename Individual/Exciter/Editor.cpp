@@ -1,9 +1,10 @@
 #include "Editor.h"
 
 #include "Layout.h"
+#include "Parameters.h"
 #include "Sources/GUI/View/GoniometerView.h"
-#include "Sources/Processing/RackExciter.h"
 #include "Sources/Processing/Modules.h"
+#include "Sources/Processing/RackExciter.h"
 
 namespace Exciter {
 
@@ -12,9 +13,9 @@ namespace {
 const CProductEditorSetup SETUP = {
     &EXCITER_LAYOUT,
     MODULE_EXCITER,
-    0,         // effect Power
-    {5, 6},    // "Stereo Width In/Out", "Exciter In/Out"
-    11,        // "Display Type"
+    kPower,
+    {kStereoWidthInOut, kExciterInOut},
+    kDisplayType,
     0.f,       // no VU
     "https://www.tesselforge.example/vx-exciter",
 };

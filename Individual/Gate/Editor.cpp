@@ -1,6 +1,7 @@
 #include "Editor.h"
 
 #include "Layout.h"
+#include "Parameters.h"
 #include "Sources/Processing/Modules.h"
 
 namespace Gate {
@@ -10,9 +11,9 @@ namespace {
 const CProductEditorSetup SETUP = {
     &GATE_LAYOUT,
     MODULE_GATE,
-    0,         // effect Power
-    {16, -1},  // the module's Power
-    17,        // "Display Type"
+    kPower,
+    {kModulePower, -1},
+    kDisplayType,
     0.025f,    // the 151-frame strip spans 40 dB of gain change
     "https://www.tesselforge.example/vx-gate",
 };

@@ -4,23 +4,21 @@
 #include <cmath>
 
 #include "Layout.h"
+#include "Parameters.h"
 #include "Sources/Plugin.h"
 #include "Sources/Processing/PreAmp.h"
-#include "Sources/Processing/Modules.h"
 
 namespace PreAmp {
 
 namespace {
 
-constexpr int VU_SOURCE = 1;       // "VU In/Out": above 0.5 the output levels
-constexpr int VU_CALIBRATION = 10;  // "VU Calibration", dB
 // After a longer pause between idle calls the needles keep what they showed for one call.
 constexpr float LONGEST_IDLE_GAP_MS = 1000.f;
 
 const CProductEditorSetup SETUP = {
     &PREAMP_LAYOUT,
     -1,
-    0,         // effect Power
+    kPower,
     {-1, -1},  // no display
     -1,        // no "Display Type"
     0.f,       // the needles have their own idle
@@ -48,10 +46,10 @@ void CEditor::idle()
     CPreAmp* stage = plugin ? plugin->GetPreAmp() : nullptr;
     if (editorOpen && stage)
     {
-        const float gain = CalibrationGain(baseEffect->GetParameterUnscaled(VU_CALIBRATION, true, true));
+        const float gain = CalibrationGain(baseEffect->GetParameterUnscaled(kVuCalibration, true, true));
         if (timing.GetElapsedMs() <= LONGEST_IDLE_GAP_MS)
             stage->HoldVuLevels();
-        const bool output = baseEffect->GetParameterScaled(VU_SOURCE, false, true) > 0.5f;
+        const bool output = baseEffect->GetParameterScaled(kVuInOut, false, true) > 0.5f;
         const int left = output ? kVuOutLeft : kVuInLeft;
         for (int side = 0; side < 2; ++side)
             if (movies[side])

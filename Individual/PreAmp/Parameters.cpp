@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "PlexSDK/Decorators.h"
 
 namespace Decorators {
 
@@ -43,22 +42,3 @@ std::string dB2str(CBaseEffect*, float value)
 }
 
 }  // namespace Decorators
-
-using namespace Decorators;
-
-// Declared in index order; index 0 is the only Power. VU In/Out and VU Calibration are read by
-// the editor alone.
-const CParameterRow PREAMP_PARAMETERS[] = {
-    {0, kCurveStepped, "Power", 0.f, 1.f, 1.f, _onOff2str, 50.f, 1.f},
-    {1, kCurveStepped, "VU In/Out", 0.f, 1.f, 0.f, _preAmp_PrePost_2str, 50.f, 1.f},
-    {2, kCurveStepped, "Mono", 0.f, 1.f, 0.f, _onOff2str, 50.f, 1.f},
-    {3, kCurveStepped, "Phase", 0.f, 1.f, 0.f, _inverted2str, 50.f, 1.f},
-    {4, kCurveLinear, "Input Pad", -20.f, 20.f, 0.f, _dB2str, 50.f, 1.f},
-    {5, kCurveLinear, "Tube Drive", 0.f, 100.f, 0.f, _drive2str, 50.f, 1.f},
-    {6, kCurveLinear, "Output", -20.f, 20.f, 0.f, _dB2str, 50.f, 1.f},
-    {7, kCurveStepped, "Clipper", 0.f, 1.f, 1.f, _onOff2str, 50.f, 1.f},
-    {8, kCurveStepped, "Tube Bias", 0.f, 1.f, 0.f, _onOff2str, 50.f, 1.f},
-    {9, kCurveStepped, "Fat Mode", 0.f, 1.f, 0.f, _onOff2str, 50.f, 1.f},
-    {10, kCurveStepped, "VU Calibration", -24.f, -6.f, -18.f, dB2str, 50.f, 1.f},
-};
-static_assert(sizeof(PREAMP_PARAMETERS) / sizeof(PREAMP_PARAMETERS[0]) == PREAMP_PARAMETER_ROWS);

@@ -1,6 +1,7 @@
 #include "Editor.h"
 
 #include "Layout.h"
+#include "Parameters.h"
 #include "Sources/Processing/Modules.h"
 
 namespace PulseEq {
@@ -10,9 +11,9 @@ namespace {
 const CProductEditorSetup SETUP = {
     &PULSE_EQ_LAYOUT,
     MODULE_PULSE_EQ,
-    0,         // effect Power
-    {14, -1},  // the module's Power
-    15,        // "Display Type"
+    kPower,
+    {kModulePower, -1},
+    kDisplayType,
     0.f,       // no VU
     "https://www.tesselforge.example/vx-pulseeq",
 };

@@ -354,10 +354,10 @@ constexpr std::array<CEditorLayoutRow, 5> StripHead(long powerTag, const char* p
 }
 
 // ... the input and output gains follow it ...
-constexpr std::array<CEditorLayoutRow, 2> StripGains()
+constexpr std::array<CEditorLayoutRow, 2> StripGains(long inputTag, long outputTag)
 {
-    return Rows(Knob(2, 61, 183, "black_knob_small.png", 137, "INPUT", kBelow),
-                Knob(3, 119, 183, "black_knob_small.png", 137, "OUTPUT", kBelow));
+    return Rows(Knob(inputTag, 61, 183, "black_knob_small.png", 137, "INPUT", kBelow),
+                Knob(outputTag, 119, 183, "black_knob_small.png", 137, "OUTPUT", kBelow));
 }
 
 // ... the analysis display holds three views in one place ...

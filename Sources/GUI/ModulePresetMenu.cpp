@@ -5,6 +5,12 @@
 #include <cstring>
 #include <vector>
 
+#include "Individual/BusComp/Parameters.h"
+#include "Individual/Comp/Parameters.h"
+#include "Individual/Exciter/Parameters.h"
+#include "Individual/Gate/Parameters.h"
+#include "Individual/PreAmp/Parameters.h"
+#include "Individual/PulseEq/Parameters.h"
 #include "Platform/vst2/AEffect.h"
 #include "PlexSDK/BaseEffect.h"
 #include "PlexSDK/ProductSetting.h"
@@ -36,13 +42,13 @@ struct CModuleRun
     int hole;
 };
 constexpr CModuleRun MODULE_RUN[MODULE_COUNT] = {
-    {2, 17, -1},  // gate
-    {2, 15, -1},  // compressor
-    {2, 11, -1},  // exciter
+    {Gate::kInput, Gate::kDisplayType, -1},
+    {Comp::kInput, Comp::kDisplayType, -1},
+    {Exciter::kInput, Exciter::kDisplayType, -1},
     {0, -1, -1},  // state equaliser: no product runs it
-    {2, 15, -1},  // pulse equaliser
-    {2, 12, -1},  // bus compressor
-    {1, 9, 7},    // preamp
+    {PulseEq::kInput, PulseEq::kDisplayType, -1},
+    {BusComp::kInput, BusComp::kDisplayType, -1},
+    {PreAmp::kVuInOut, PreAmp::kFatMode, PreAmp::kClipper},
 };
 
 // The preamp's file has a single 1.0 field after the path.

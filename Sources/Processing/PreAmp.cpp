@@ -2,22 +2,13 @@
 
 #include <cmath>
 
+#include "Individual/PreAmp/Parameters.h"
 #include "ModuleClipper.h"
 #include "PlexSDK/BaseEffect.h"
 
 namespace {
 
-enum EPreAmpParameter
-{
-    kMono = 2,
-    kPhase = 3,
-    kInputPad = 4,
-    kTubeDrive = 5,
-    kOutput = 6,
-    kClipper = 7,
-    kTubeBias = 8,
-    kFatMode = 9,
-};
+using namespace PreAmp;
 
 constexpr float STAGE_RATE = 44100.f;
 constexpr double VU_CORNER_HZ = 2.0;

@@ -2,24 +2,13 @@
 
 #include <cmath>
 
+#include "Individual/BusComp/Parameters.h"
 #include "ModuleClipper.h"
 #include "PlexSDK/BaseEffect.h"
 
 namespace {
 
-enum EBusCompParameter
-{
-    kInput = 2,
-    kOutput = 3,
-    kThreshold = 4,
-    kAttack = 5,
-    kRelease = 6,
-    kRatio = 7,
-    kSidechainFreq = 8,
-    kSidechainSlope = 9,
-    kClipper = 10,
-    kPower = 11,
-};
+using namespace BusComp;
 
 constexpr float MODULE_RATE = 44100.f;
 constexpr int ENTRIES = 7;
@@ -34,12 +23,6 @@ constexpr float RELEASE_MS[ENTRIES] = {100.f, 200.f, 400.f, 800.f, 1600.f, 2000.
 // The reduction never goes deeper than an input at -3 dB would get, nor than 28 dB.
 constexpr float RANGE_PROBE_DB = -3.f;
 constexpr float RANGE_FLOOR_DB = -28.f;
-
-// The parameter table's defaults: Threshold 10 dB, Attack 30 ms, Release 0.1 s, Ratio 4:1.
-constexpr float DEFAULT_THRESHOLD = 10.f;
-constexpr int DEFAULT_ATTACK = 6;
-constexpr int DEFAULT_RELEASE = 0;
-constexpr int DEFAULT_RATIO = 3;
 
 // A stepped parameter's table entry; the parameter model keeps it within 0..6 already.
 int Entry(float value)
@@ -59,11 +42,12 @@ float ThresholdOffset(float ratio)
 CRackBusCompressor::CRackBusCompressor(CBaseEffect* o)
     : CRackModule(o), sidechainFilter(8, MODULE_RATE), compressor(MODULE_RATE)
 {
-    // So that the curve drawn before the first sub-block is the default one.
-    ApplySettings(DEFAULT_THRESHOLD, DEFAULT_RATIO, DEFAULT_ATTACK, DEFAULT_RELEASE);
-    sidechainFilter.Set(1, 20.f, 1);
-    applied.filterFrequency = 20.f;
-    applied.filterOrder = 1;
+    // The table's defaults, so that the curve drawn before the first sub-block is the default one.
+    ApplySettings(ParameterDefault(PARAMETERS, kThreshold), Entry(ParameterDefault(PARAMETERS, kRatio)),
+                  Entry(ParameterDefault(PARAMETERS, kAttack)), Entry(ParameterDefault(PARAMETERS, kRelease)));
+    applied.filterFrequency = ParameterDefault(PARAMETERS, kScFreq);
+    applied.filterOrder = SlopeOrder(static_cast<int>(ParameterDefault(PARAMETERS, kScSlope)));
+    sidechainFilter.Set(1, applied.filterFrequency, applied.filterOrder);
 }
 
 void CRackBusCompressor::SetSampleRate(float fs)
@@ -102,7 +86,7 @@ void CRackBusCompressor::ApplySettings(float threshold, int ratioEntry, int atta
 
 void CRackBusCompressor::PreProcess(int)
 {
-    if (!FollowPower(kPower, fade))
+    if (!FollowPower(kModulePower, fade))
         return;
     CBaseEffect& e = *owner;
 
@@ -115,8 +99,8 @@ void CRackBusCompressor::PreProcess(int)
     const int attackEntry = Entry(e.GetParameterUnscaled(kAttack, true, true));
     ApplySettings(threshold, ratioEntry, attackEntry, releaseEntry);
 
-    const float frequency = e.GetParameterUnscaled(kSidechainFreq, true, true);
-    const int slope = static_cast<int>(e.GetParameterUnscaled(kSidechainSlope, true, true));
+    const float frequency = e.GetParameterUnscaled(kScFreq, true, true);
+    const int slope = static_cast<int>(e.GetParameterUnscaled(kScSlope, true, true));
     sidechainFilterOn = slope > 0;
     if (sidechainFilterOn)
     {

@@ -2,41 +2,39 @@
 
 #include <cmath>
 
+#include "Individual/Comp/Parameters.h"
 #include "ModuleClipper.h"
 #include "PlexSDK/BaseEffect.h"
 #include "TesselDSP/Core/UtilX4.h"
 
 namespace {
 
-enum ECompressorParameter
-{
-    kInput = 2,
-    kOutput = 3,
-    kThreshold = 4,
-    kRatio = 5,
-    kRelease = 6,
-    kLinRelease = 7,
-    kDirect = 8,
-    kFastAttack = 9,
-    kSidechainFreq = 10,
-    kSidechainSlope = 11,
-    kKnee = 12,
-    kClipper = 13,
-    kPower = 14,
-};
+using namespace Comp;
 
 constexpr float MODULE_RATE = 44100.f;
+
+// The Knee switch: "Soft" puts the compressor's threshold 12 dB below the control with a 12 dB
+// knee, "Hard" 20 dB below with a 6 dB knee.
+float ThresholdBelowControl(bool soft)
+{
+    return soft ? 12.f : 20.f;
+}
+float KneeWidth(bool soft)
+{
+    return soft ? 12.f : 6.f;
+}
 
 }  // namespace
 
 CRackCompressor::CRackCompressor(CBaseEffect* o)
     : CRackModule(o), sidechainFilter(8, MODULE_RATE), compressor(MODULE_RATE)
 {
-    // The parameter table's defaults (Threshold 0 dB with the soft knee, ratio 4:1) so that the
-    // make-up gain and any curve drawn before the first sub-block are finite and meaningful.
-    compressor.SetThreshold(0.f - 12.f);
-    compressor.SetRatio(4.f);
-    compressor.SetKnee(12.f);
+    // The table's defaults, so that the make-up gain and any curve drawn before the first
+    // sub-block are finite and meaningful.
+    const bool soft = ParameterDefault(PARAMETERS, kKnee) > 0.5f;
+    compressor.SetThreshold(ParameterDefault(PARAMETERS, kThreshold) - ThresholdBelowControl(soft));
+    compressor.SetRatio(ParameterDefault(PARAMETERS, kRatio));
+    compressor.SetKnee(KneeWidth(soft));
     compressor.SetLimiter(false);
 }
 
@@ -57,7 +55,7 @@ void CRackCompressor::Reset()
 
 void CRackCompressor::PreProcess(int)
 {
-    if (!FollowFrame(kPower, kInput, kOutput))
+    if (!FollowFrame(kModulePower, kInput, kOutput))
         return;
     CBaseEffect& e = *owner;
     clipperOn = e.GetParameterUnscaled(kClipper, true, true) > 0.5f;
@@ -71,14 +69,14 @@ void CRackCompressor::PreProcess(int)
     direct = e.GetParameterScaled(kDirect, true, true);
 
     const bool soft = knee > 0.5f;
-    compressor.SetThreshold(threshold - (soft ? 12.f : 20.f));
+    compressor.SetThreshold(threshold - ThresholdBelowControl(soft));
     compressor.SetRatio(ratio);
     compressor.SetAttack(fastAttack > 0.5f ? 3.f : 30.f);
     compressor.SetRelease(release, linRelease > 0.5f);
-    compressor.SetKnee(soft ? 12.f : 6.f);
+    compressor.SetKnee(KneeWidth(soft));
 
-    const float frequency = e.GetParameterUnscaled(kSidechainFreq, true, true);
-    const int slope = (int)e.GetParameterUnscaled(kSidechainSlope, true, true);
+    const float frequency = e.GetParameterUnscaled(kScFreq, true, true);
+    const int slope = (int)e.GetParameterUnscaled(kScSlope, true, true);
     sidechainFilterOn = slope > 0;
     sidechainSections.Clear();
     if (sidechainFilterOn)

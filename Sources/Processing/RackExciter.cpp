@@ -1,23 +1,12 @@
 #include "RackExciter.h"
 
+#include "Individual/Exciter/Parameters.h"
 #include "ModuleClipper.h"
 #include "PlexSDK/BaseEffect.h"
 
 namespace {
 
-enum EExciterParameter
-{
-    kInput = 2,
-    kOutput = 3,
-    kStereoWidth = 4,
-    kStereoWidthIn = 5,
-    kExciterIn = 6,
-    kClarity = 7,
-    kDiffuse = 8,
-    kFullness = 9,
-    kClipper = 10,
-    kDisplayType = 11,
-};
+using namespace Exciter;
 
 constexpr float MODULE_RATE = 44100.f;
 // The EQ view: while it shows, the exciter's curve follows the knobs even with the exciter out.
@@ -88,8 +77,8 @@ void CRackExciter::Reset()
 void CRackExciter::PreProcess(int)
 {
     CBaseEffect& e = *owner;
-    const bool exciterOn = e.GetParameterScaled(kExciterIn, true, true) > 0.5f;
-    const bool widthOn = e.GetParameterScaled(kStereoWidthIn, true, true) > 0.5f;
+    const bool exciterOn = e.GetParameterScaled(kExciterInOut, true, true) > 0.5f;
+    const bool widthOn = e.GetParameterScaled(kStereoWidthInOut, true, true) > 0.5f;
     exciterIn = FollowSwitch(exciterOn, exciterIn, exciterFade);
     widthIn = FollowSwitch(widthOn, widthIn, widthFade);
     enabled = exciterOn || widthOn;

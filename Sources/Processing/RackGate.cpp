@@ -2,30 +2,14 @@
 
 #include <cmath>
 
+#include "Individual/Gate/Parameters.h"
 #include "ModuleClipper.h"
 #include "PlexSDK/BaseEffect.h"
 #include "TesselDSP/Core/UtilX4.h"
 
 namespace {
 
-enum EGateParameter
-{
-    kInput = 2,
-    kOutput = 3,
-    kThreshold = 4,
-    kHold = 5,
-    kRelease = 6,
-    kRange = 7,
-    kFastAttack = 8,
-    kMode = 9,
-    kHighPassFreq = 10,
-    kHighPassSlope = 11,
-    kLowPassFreq = 12,
-    kLowPassSlope = 13,
-    kListen = 14,
-    kClipper = 15,
-    kPower = 16,
-};
+using namespace Gate;
 
 constexpr float MODULE_RATE = 44100.f;
 
@@ -54,15 +38,10 @@ float SideChainCutoff(float frequency, float rate)
 CRackGate::CRackGate(CBaseEffect* o)
     : CRackModule(o), highPass(8, MODULE_RATE), lowPass(8, MODULE_RATE), gate(MODULE_RATE)
 {
-    // The parameter table's defaults (Threshold 0, Hold 0, Release 624 ms, Range 40, Gate), so
-    // that a curve drawn before the first sub-block is meaningful.
-    gate.SetThreshold(THRESHOLD_OFFSET_DB);
-    gate.SetHold(0.f);
-    gate.SetRelease(624.f);
-    gate.SetRange(40.f * RANGE_SCALE);
-    gate.SetGate(true);
-    gate.SetAttack(SLOW_ATTACK_MS);
-    gate.SetHysteresis(HYSTERESIS_DB);
+    // The table's defaults, so that a curve drawn before the first sub-block is meaningful.
+    SetDynamics(ParameterDefault(PARAMETERS, kThreshold), ParameterDefault(PARAMETERS, kHold),
+                ParameterDefault(PARAMETERS, kRelease), ParameterDefault(PARAMETERS, kRange),
+                ParameterDefault(PARAMETERS, kFastAttack), ParameterDefault(PARAMETERS, kMode));
 }
 
 void CRackGate::SetSampleRate(float fs)
@@ -84,7 +63,7 @@ void CRackGate::Reset()
 
 void CRackGate::PreProcess(int)
 {
-    if (!FollowFrame(kPower, kInput, kOutput))
+    if (!FollowFrame(kModulePower, kInput, kOutput))
         return;
     CBaseEffect& e = *owner;
     clipperOn = e.GetParameterUnscaled(kClipper, true, true) > 0.5f;
@@ -95,7 +74,31 @@ void CRackGate::PreProcess(int)
     const float range = e.GetParameterUnscaled(kRange, true, true);
     const float fastAttack = e.GetParameterUnscaled(kFastAttack, true, true);
     const float mode = e.GetParameterUnscaled(kMode, true, true);
+    SetDynamics(threshold, hold, release, range, fastAttack, mode);
 
+    listenOn = e.GetParameterUnscaled(kScListen, true, true) > 0.5f;
+
+    const float highFrequency = e.GetParameterUnscaled(kScHpf, true, true);
+    const int highSlope = (int)e.GetParameterUnscaled(kScHpfSlope, true, true);
+    highPassOn = highSlope > 0;
+    if (highPassOn)
+        highPass.Set(1, SideChainCutoff(highFrequency, highPass.GetSampleRate()), SlopeOrder(highSlope));
+
+    const float lowFrequency = e.GetParameterUnscaled(kScLpf, true, true);
+    const int lowSlope = (int)e.GetParameterUnscaled(kScLpfSlope, true, true);
+    lowPassOn = lowSlope > 0;
+    if (lowPassOn)
+        lowPass.Set(0, SideChainCutoff(lowFrequency, lowPass.GetSampleRate()), SlopeOrder(lowSlope));
+
+    sidechainSections.Clear();
+    if (highPassOn)
+        highPass.AppendSections(sidechainSections);
+    if (lowPassOn)
+        lowPass.AppendSections(sidechainSections);
+}
+
+void CRackGate::SetDynamics(float threshold, float hold, float release, float range, float fastAttack, float mode)
+{
     const bool expander = mode > 0.5f;
     const float t = threshold * THRESHOLD_SCALE + THRESHOLD_OFFSET_DB;
     float r = range * RANGE_SCALE;
@@ -110,26 +113,6 @@ void CRackGate::PreProcess(int)
     gate.SetGate(!expander);
     gate.SetAttack(fastAttack > 0.5f ? FAST_ATTACK_MS : SLOW_ATTACK_MS);
     gate.SetHysteresis(HYSTERESIS_DB);
-
-    listenOn = e.GetParameterUnscaled(kListen, true, true) > 0.5f;
-
-    const float highFrequency = e.GetParameterUnscaled(kHighPassFreq, true, true);
-    const int highSlope = (int)e.GetParameterUnscaled(kHighPassSlope, true, true);
-    highPassOn = highSlope > 0;
-    if (highPassOn)
-        highPass.Set(1, SideChainCutoff(highFrequency, highPass.GetSampleRate()), SlopeOrder(highSlope));
-
-    const float lowFrequency = e.GetParameterUnscaled(kLowPassFreq, true, true);
-    const int lowSlope = (int)e.GetParameterUnscaled(kLowPassSlope, true, true);
-    lowPassOn = lowSlope > 0;
-    if (lowPassOn)
-        lowPass.Set(0, SideChainCutoff(lowFrequency, lowPass.GetSampleRate()), SlopeOrder(lowSlope));
-
-    sidechainSections.Clear();
-    if (highPassOn)
-        highPass.AppendSections(sidechainSections);
-    if (lowPassOn)
-        lowPass.AppendSections(sidechainSections);
 }
 
 void CRackGate::ProcessSample(float& left, float& right)

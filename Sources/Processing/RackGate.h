@@ -25,6 +25,8 @@ public:
 
 private:
     friend class CRackModule;
+    // The gate-expander's settings from the unscaled values of its six controls.
+    void SetDynamics(float threshold, float hold, float release, float range, float fastAttack, float mode);
     void ProcessChunk(float* left, float* right, int n);
 
     TesselDSP::CVariableSlopeFilter<float> highPass;

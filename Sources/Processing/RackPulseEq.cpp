@@ -2,26 +2,12 @@
 
 #include <cmath>
 
+#include "Individual/PulseEq/Parameters.h"
 #include "PlexSDK/BaseEffect.h"
 
 namespace {
 
-enum EPulseEqParameter
-{
-    kInput = 2,
-    kOutput = 3,
-    kHfCut = 4,
-    kHfCutFreq = 5,
-    kHfBoost = 6,
-    kHfFreq = 7,
-    kHfBandwidth = 8,
-    kLfCut = 9,
-    kLfFreq = 10,
-    kLfBoost = 11,
-    kClipper = 12,
-    kHighPass = 13,
-    kPower = 14,
-};
+using namespace PulseEq;
 
 constexpr float MODULE_RATE = 44100.f;
 constexpr int HIGH_PASS_ORDER = 2;
@@ -53,7 +39,7 @@ CRackPulseEq::CRackPulseEq(CBaseEffect* o)
     : CRackModule(o), highPass(HIGH_PASS_ORDER, MODULE_RATE), equaliser(MODULE_RATE)
 {
     static_assert(HIGH_PASS_ORDER == 2, "the high-pass runs as a single second-order section");
-    highPass.Set(HIGH_PASS_TYPE, HIGH_PASS_FREQUENCIES[0], HIGH_PASS_ORDER);
+    highPass.Set(HIGH_PASS_TYPE, Band(HIGH_PASS_FREQUENCIES, ParameterDefault(PARAMETERS, kHpf)), HIGH_PASS_ORDER);
 }
 
 void CRackPulseEq::SetSampleRate(float fs)
@@ -73,7 +59,7 @@ void CRackPulseEq::Reset()
 
 void CRackPulseEq::PreProcess(int)
 {
-    if (!FollowFrame(kPower, kInput, kOutput))
+    if (!FollowFrame(kModulePower, kInput, kOutput))
         return;
     CBaseEffect& e = *owner;
 
@@ -84,13 +70,13 @@ void CRackPulseEq::PreProcess(int)
                          e.GetParameterScaled(kHfBoost, true, true), e.GetParameterScaled(kHfBandwidth, true, true));
     equaliser.SetHfAtten(Band(HIGH_CUT_FREQUENCIES, e.GetParameterUnscaled(kHfCutFreq, true, true)),
                          e.GetParameterScaled(kHfCut, true, true));
-    const float low = Band(LOW_FREQUENCIES, e.GetParameterUnscaled(kLfFreq, true, true));
+    const float low = Band(LOW_FREQUENCIES, e.GetParameterUnscaled(kLfCutFreq, true, true));
     const float boost = e.GetParameterScaled(kLfBoost, true, true);
     const float cut = e.GetParameterScaled(kLfCut, true, true);
     equaliser.SetLfAtten(low, cut);
     equaliser.SetLfBoost(low, boost);
 
-    const float step = e.GetParameterUnscaled(kHighPass, true, true);
+    const float step = e.GetParameterUnscaled(kHpf, true, true);
     highPassOn = static_cast<int>(step) != 0;
     const float frequency = Band(HIGH_PASS_FREQUENCIES, step);
     highPass.Set(HIGH_PASS_TYPE, frequency, HIGH_PASS_ORDER);

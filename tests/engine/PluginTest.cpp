@@ -12,6 +12,7 @@
 #include "Sources/Processing/RackCompressor.h"
 
 #include "Sources/Plugin.h"
+#include "Sources/Processing/Modules.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestProduct.h"
 
@@ -38,7 +39,7 @@ TEST(PluginTest, EveryPowerRowIsLockedAndNothingElse)
         CScopedTestProduct scoped(product);
         CPlugin plugin(nullptr);
         EXPECT_EQ(LockedIndexes(plugin), locked) << CurrentProduct().name;
-        EXPECT_EQ(plugin.GetParameterScaled(0, false, false), 1.f);  // Power on by default
+        EXPECT_EQ(plugin.GetParameterScaled(POWER_PARAMETER, false, false), 1.f);  // Power on by default
     }
 }
 
@@ -50,19 +51,19 @@ TEST(PluginTest, NothingAdvancesBelow40kHz)
     plugin.SetSampleRate(32000.f);
     for (int i = 0; i < 10; ++i)
         plugin.PreProcess(16);
-    EXPECT_EQ(plugin.GetParameterScaled(0, true, false), 0.f);
+    EXPECT_EQ(plugin.GetParameterScaled(POWER_PARAMETER, true, false), 0.f);
     EXPECT_EQ(plugin.GetSampleRate(), 32000.f);
 
     // The first step at 44.1 kHz uses that rate's coefficient: a = 1 - exp(-2 pi / (50 ms in sub-blocks)).
     plugin.SetSampleRate(44100.f);
     plugin.PreProcess(16);
     const double a = 1.0 - std::exp(-2.0 * M_PI / (50.0 * 0.0625 * 0.001 * 44100.0));
-    EXPECT_NEAR(plugin.GetParameterScaled(0, true, false), a, 1e-6);
+    EXPECT_NEAR(plugin.GetParameterScaled(POWER_PARAMETER, true, false), a, 1e-6);
 
     CPlugin edge(nullptr);
     edge.SetSampleRate(40000.f);  // the rule is strict: 40 kHz itself processes
     edge.PreProcess(16);
-    EXPECT_GT(edge.GetParameterScaled(0, true, false), 0.f);
+    EXPECT_GT(edge.GetParameterScaled(POWER_PARAMETER, true, false), 0.f);
 }
 
 TEST(PluginTest, ProcessLeavesTheFloatingPointControlStateAsItFoundIt)
@@ -78,7 +79,7 @@ TEST(PluginTest, ProcessLeavesTheFloatingPointControlStateAsItFoundIt)
     {
         for (float power : {0.f, 1.f})
         {
-            plugin.SetParameterScaled(0, power);
+            plugin.SetParameterScaled(POWER_PARAMETER, power);
             _mm_setcsr(state);
             plugin.Process(left, right, 16);
             const unsigned after = _mm_getcsr();
@@ -93,13 +94,13 @@ TEST(PluginTest, ModulesByIdAndTheChainOfEachProduct)
     CScopedSupportRoot root;
     CScopedTestProduct scoped(kProductComp);
     CPlugin plugin(nullptr);
-    EXPECT_NE(dynamic_cast<CRackCompressor*>(plugin.GetModule(1)), nullptr);
+    EXPECT_NE(dynamic_cast<CRackCompressor*>(plugin.GetModule(MODULE_COMPRESSOR)), nullptr);
     for (int id : {0, 2, 3, 4, 5})
     {
         ASSERT_NE(plugin.GetModule(id), nullptr);
         EXPECT_NE(dynamic_cast<CPlaceholderModule*>(plugin.GetModule(id)), nullptr) << id;
     }
-    EXPECT_EQ(plugin.GetModule(6), nullptr);
+    EXPECT_EQ(plugin.GetModule(MODULE_PREAMP), nullptr);
     EXPECT_EQ(plugin.GetModule(7), nullptr);
     EXPECT_EQ(plugin.GetModule(-1), nullptr);
 }
@@ -121,7 +122,7 @@ TEST(PluginTest, BelowFortyKilohertzNoMeterMoves)
         plugin.Process(left, right, 16);
         ASSERT_EQ(left[3], first);
     }
-    CProcessingModule* module = plugin.GetModule(1);
+    CProcessingModule* module = plugin.GetModule(MODULE_COMPRESSOR);
     module->MeterDecay(10.f);
     EXPECT_EQ(module->GetInMeterL(), 0.f);
     EXPECT_FALSE(module->IsEnabled());

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Individual/BusComp/Parameters.h"
 #include "Sources/Plugin.h"
 #include "Sources/Processing/Modules.h"
 #include "Sources/Processing/RackBusCompressor.h"
@@ -23,22 +24,8 @@ namespace {
 constexpr double RATE = 48000.0;
 constexpr int BLOCK = 64;
 constexpr int SUB_BLOCK = 16;
-constexpr int MODULE_ID = 5;
 
-enum EParameter
-{
-    kPowerEffect = 0,
-    kInput = 2,
-    kOutput = 3,
-    kThreshold = 4,
-    kAttack = 5,
-    kRelease = 6,
-    kRatio = 7,
-    kScFreq = 8,
-    kScSlope = 9,
-    kClipper = 10,
-    kPower = 11,
-};
+using namespace BusComp;
 
 // Scaled values from the declared ranges and curves.
 float DbScaled(double dB) { return static_cast<float>((dB + 20.0) / 40.0); }    // Input, Output, Threshold
@@ -438,7 +425,7 @@ TEST_F(BusCompTest, PowerFadeSampleBySample)
     ASSERT_EQ(steps, 17);
     const int fadeStart = (steps - 1) * SUB_BLOCK;
 
-    host.SetParameter(kPower, 0.f);
+    host.SetParameter(kModulePower, 0.f);
     const std::vector<float> dc = MakeSignal(ESignal::kDc, x, 0, 1024);
     RenderSegment(dc, out);
     for (int i = 0; i < fadeStart; ++i)
@@ -461,7 +448,7 @@ TEST_F(BusCompTest, PowerFadeSampleBySample)
         ++on;
     }
     ASSERT_GT(smoothed - 0.5, 1e-3);  // far from the threshold, so float rounding cannot move it
-    host.SetParameter(kPower, 1.f);
+    host.SetParameter(kModulePower, 1.f);
     RenderSegment(dc, out);
     const int inStart = (on - 1) * SUB_BLOCK;
     for (int i = 0; i < inStart; ++i)
@@ -474,7 +461,7 @@ TEST_F(BusCompTest, PowerFadeSampleBySample)
     // round where it has got to.
     RenderSegment(MakeSignal(ESignal::kDc, x, 0, 8192), out);
     ASSERT_EQ(out.back(), static_cast<float>(processed));
-    host.SetParameter(kPower, 0.f);
+    host.SetParameter(kModulePower, 0.f);
     const int offBlocks = steps + 1;
     RenderSegment(std::vector<float>(static_cast<size_t>(offBlocks * SUB_BLOCK), x), out);
     double fade = 1.0 - (offBlocks - steps + 1) * SUB_BLOCK / 256.0;
@@ -487,7 +474,7 @@ TEST_F(BusCompTest, PowerFadeSampleBySample)
         ++turn;
     }
     ASSERT_GT(smoothed - 0.5, 1e-3);
-    host.SetParameter(kPower, 1.f);
+    host.SetParameter(kModulePower, 1.f);
     RenderSegment(dc, out);
     const int turnStart = (turn - 1) * SUB_BLOCK;
     for (int i = 0; i < turnStart; ++i)
@@ -538,20 +525,20 @@ TEST_F(BusCompTest, PassesAudioBitForBitWhenOutOfTheWay)
 
     // The module's Power off from the start: the fade never leaves 0.
     Apply(driven);
-    host.SetParameter(kPower, 0.f);
+    host.SetParameter(kModulePower, 0.f);
     ASSERT_TRUE(host.RenderStereo(inL, inR, outL, outR, BLOCK, {}));
     EXPECT_EQ(outL, inL);
     EXPECT_EQ(outR, inR);
 
     // The effect's Power off, whatever the module's says.
-    host.SetParameter(kPower, 1.f);
-    host.SetParameter(kPowerEffect, 0.f);
+    host.SetParameter(kModulePower, 1.f);
+    host.SetParameter(kPower, 0.f);
     ASSERT_TRUE(host.RenderStereo(inL, inR, outL, outR, BLOCK, {}));
     EXPECT_EQ(outL, inL);
     EXPECT_EQ(outR, inR);
 
     // Below 40 kHz nothing runs.
-    host.SetParameter(kPowerEffect, 1.f);
+    host.SetParameter(kPower, 1.f);
     host.SetSampleRate(32000.f);
     host.Resume();
     ASSERT_TRUE(host.RenderStereo(inL, inR, outL, outR, BLOCK, {}));
@@ -575,7 +562,7 @@ protected:
         plugin.Reset();
     }
 
-    CRackBusCompressor& Module() { return *static_cast<CRackBusCompressor*>(plugin.GetModule(MODULE_ID)); }
+    CRackBusCompressor& Module() { return *static_cast<CRackBusCompressor*>(plugin.GetModule(MODULE_BUS_COMPRESSOR)); }
 
     void Apply(const CBusSettings& s)
     {
@@ -739,7 +726,7 @@ TEST_F(BusCompModuleTest, MetersShowGainedInputSideChainReductionAndOutput)
 
 TEST_F(BusCompModuleTest, PowerOffTouchesNothingAndResetEndsAFade)
 {
-    plugin.SetParameterScaled(kPower, 0.f);
+    plugin.SetParameterScaled(kModulePower, 0.f);
     Run(400, 0.5f, 0.5f);
     CRackBusCompressor& m = Module();
     EXPECT_EQ(lastLeft, 0.5f);
@@ -751,7 +738,7 @@ TEST_F(BusCompModuleTest, PowerOffTouchesNothingAndResetEndsAFade)
     EXPECT_EQ(m.GetAnalysisRing().GetSample(ANALYSIS_RING_SIZE - 1), 0.f);
     EXPECT_FALSE(m.IsEnabled());
 
-    plugin.SetParameterScaled(kPower, 1.f);
+    plugin.SetParameterScaled(kModulePower, 1.f);
     Run(18, 0.5f, 0.5f);  // the 17th sub-block starts the fade in
     EXPECT_TRUE(m.IsEnabled());
     EXPECT_GT(m.GetFadeValue(), 0.f);
@@ -765,16 +752,16 @@ TEST_F(BusCompModuleTest, PowerOffTouchesNothingAndResetEndsAFade)
 TEST(BusCompBlockTest, BlockProcessingEqualsSampleBySample)
 {
     CScopedTestProduct product(kProductBusComp);
-    ExpectBlockEqualsSampleBySample(MODULE_ID,
+    ExpectBlockEqualsSampleBySample(MODULE_BUS_COMPRESSOR,
                                     {
                                         {100, kThreshold, 0.f}, {100, kRatio, 1.f},
                                         {400, kScSlope, 1.f}, {400, kScFreq, 0.5f},
                                         {700, kClipper, 1.f}, {700, kOutput, 1.f},
                                         {1000, kRelease, 1.f}, {1000, kAttack, 0.f},  // automatic release
-                                        {1300, kPower, 0.f},                          // fade out
-                                        {1600, kPower, 1.f},                          // and in again
-                                        {1610, kPower, 0.f},                          // reversed mid-fade
-                                        {1700, kPower, 1.f}, {1700, kInput, 0.9f}, {1700, kScSlope, 0.f},
+                                        {1300, kModulePower, 0.f},                          // fade out
+                                        {1600, kModulePower, 1.f},                          // and in again
+                                        {1610, kModulePower, 0.f},                          // reversed mid-fade
+                                        {1700, kModulePower, 1.f}, {1700, kInput, 0.9f}, {1700, kScSlope, 0.f},
                                         {2000, kRatio, 0.f}, {2000, kRelease, 0.5f}, {2000, kThreshold, 0.7f},
                                     });
 }

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "Individual/Comp/Parameters.h"
 #include "Sources/Plugin.h"
+#include "Sources/Processing/Modules.h"
 #include "Sources/Processing/ProcessingModule.h"
 #include "tests/support/BlockEquivalence.h"
 #include "tests/support/TempFolder.h"
@@ -14,6 +16,8 @@
 #include "tools/vsthost/VstHost.h"
 
 namespace {
+
+using namespace Comp;
 
 constexpr float RATE = 48000.f;
 constexpr int BLOCK = 512;
@@ -247,7 +251,7 @@ TEST_F(CompTest, ModulePowerFadesToTheDryInputIn256Samples)
         for (int b = 0; b * BLOCK < (int)in.size(); ++b)
         {
             if (switchOff && b == changeBlock)
-                host.SetParameter(14, 0.f);
+                host.SetParameter(kModulePower, 0.f);
             const int n = std::min(BLOCK, (int)in.size() - b * BLOCK);
             float* ins[2] = {const_cast<float*>(&in[b * BLOCK]), const_cast<float*>(&in[b * BLOCK])};
             float* outs[2] = {&out[b * BLOCK], &outR[b * BLOCK]};
@@ -276,7 +280,7 @@ TEST_F(CompTest, ModulePowerFadesToTheDryInputIn256Samples)
 
 TEST_F(CompTest, EffectPowerOffPassesEveryBitAndTheClipperCapsTheOutput)
 {
-    host.SetParameter(0, 0.f);
+    host.SetParameter(kPower, 0.f);
     std::vector<float> in = MakeSignal(ESignal::kSine, 0.9f, 4800), outL, outR;
     Render(in, outL, outR);
     EXPECT_EQ(outL, in);
@@ -303,12 +307,12 @@ TEST(CompBlockTest, ANewModuleDrawsTheDefaultCurve)
     CScopedTestProduct product(kProductComp);
     CPlugin plugin(nullptr);
     float in[3] = {-60.f, 0.f, 20.f}, out[3] = {};
-    plugin.GetModule(1)->ComputeDynamicResponse(in, out, 3);
+    plugin.GetModule(MODULE_COMPRESSOR)->ComputeDynamicResponse(in, out, 3);
     EXPECT_FLOAT_EQ(out[0], -60.f);
     EXPECT_NEAR(out[1], -9.f, 1e-4);
     EXPECT_NEAR(out[2], 20.f + 0.75f * (-12.f - 20.f), 1e-4);
     float untouched = 7.f;
-    plugin.GetModule(1)->ComputeDynamicResponse(in, &untouched, 0);
+    plugin.GetModule(MODULE_COMPRESSOR)->ComputeDynamicResponse(in, &untouched, 0);
     EXPECT_EQ(untouched, 7.f);
 }
 
@@ -317,18 +321,20 @@ TEST(CompBlockTest, ANewModuleDrawsTheDefaultCurve)
 TEST(CompBlockTest, BlockProcessingEqualsSampleBySample)
 {
     CScopedTestProduct product(kProductComp);
-    ExpectBlockEqualsSampleBySample(1, {
-                                           {100, 4, 1.f},                    // threshold -20 dB
-                                           {400, 11, 1.f}, {400, 10, 0.5f},  // steepest side chain
-                                           {700, 13, 1.f}, {700, 3, 1.f},    // clipper, output +20 dB
-                                           {1000, 8, 0.5f},                  // Direct 50 %
-                                           {1300, 14, 0.f},                  // module Power off: fade out
-                                           {1600, 14, 1.f},                  // and in again
-                                           {1610, 14, 0.f},                  // reversed mid-fade
-                                           {2000, 7, 1.f}, {2000, 6, 0.5f}, {2000, 9, 0.f},  // linear, slow
-                                           {2300, 11, 0.25f},                // first-order side chain
-                                           {2600, 11, 0.5f},                 // one second-order section
-                                       });
+    ExpectBlockEqualsSampleBySample(MODULE_COMPRESSOR,
+                                    {
+                                        {100, kThreshold, 1.f},                          // -20 dB
+                                        {400, kScSlope, 1.f}, {400, kScFreq, 0.5f},      // steepest side chain
+                                        {700, kClipper, 1.f}, {700, kOutput, 1.f},       // output +20 dB
+                                        {1000, kDirect, 0.5f},                           // Direct 50 %
+                                        {1300, kModulePower, 0.f},                       // fade out
+                                        {1600, kModulePower, 1.f},                       // and in again
+                                        {1610, kModulePower, 0.f},                       // reversed mid-fade
+                                        {2000, kLinRelease, 1.f}, {2000, kRelease, 0.5f},  // linear, slow
+                                        {2000, kFastAttack, 0.f},
+                                        {2300, kScSlope, 0.25f},  // first-order side chain
+                                        {2600, kScSlope, 0.5f},   // one second-order section
+                                    });
 }
 
 }  // namespace

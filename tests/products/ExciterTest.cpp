@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "Individual/Exciter/Parameters.h"
 #include "Sources/Plugin.h"
+#include "Sources/Processing/Modules.h"
 #include "Sources/Processing/RackExciter.h"
 #include "TesselDSP/Core/DenormalKiller.h"
 #include "tests/dsp/DspTestSupport.h"
@@ -19,6 +21,8 @@
 #include "tools/vsthost/VstHost.h"
 
 namespace {
+
+using namespace Exciter;
 
 using dsptest::PI;
 using Complex = std::complex<double>;
@@ -427,7 +431,7 @@ protected:
         plugin.Reset();
     }
 
-    CRackExciter& Module() { return *static_cast<CRackExciter*>(plugin.GetModule(2)); }
+    CRackExciter& Module() { return *static_cast<CRackExciter*>(plugin.GetModule(MODULE_EXCITER)); }
 
     void Run(std::vector<float>& left, std::vector<float>& right)
     {
@@ -459,16 +463,18 @@ TEST_F(ExciterModule, BlocksMatchSampleBySample)
     CPlugin single(nullptr);
     single.SetSampleRate(48000.f);
     single.Reset();
-    CRackExciter& reference = *static_cast<CRackExciter*>(single.GetModule(2));
+    CRackExciter& reference = *static_cast<CRackExciter*>(single.GetModule(MODULE_EXCITER));
 
     const int lengths[] = {16, 16, 16, 4, 16, 16, 16, 16, 16, 16, 7, 9, 16, 1, 15};  // host blocks of 100 and others
     const struct
     {
         int subBlock, index;
         float value;
-    } changes[] = {{0, 7, 0.9f},  {0, 8, 0.7f},   {0, 9, 0.4f},  {0, 3, 0.7f}, {0, 10, 1.f},
-                   {0, 6, 1.f},   {40, 5, 1.f},   {70, 6, 0.f},  {75, 6, 1.f}, {80, 4, 0.8f},
-                   {140, 5, 0.f}, {160, 6, 0.f}, {300, 5, 1.f}, {302, 2, 0.9f}};
+    } changes[] = {{0, kClarity, 0.9f},          {0, kDiffuse, 0.7f},         {0, kFullness, 0.4f},
+                   {0, kOutput, 0.7f},           {0, kClipper, 1.f},          {0, kExciterInOut, 1.f},
+                   {40, kStereoWidthInOut, 1.f}, {70, kExciterInOut, 0.f},    {75, kExciterInOut, 1.f},
+                   {80, kStereoWidth, 0.8f},     {140, kStereoWidthInOut, 0.f}, {160, kExciterInOut, 0.f},
+                   {300, kStereoWidthInOut, 1.f}, {302, kInput, 0.9f}};
     const std::vector<float> inL = Noise(30000, 21, 0.9f), inR = Noise(30000, 22, 0.9f);
     size_t position = 0;
     for (int s = 0; position < inL.size(); ++s)
@@ -505,7 +511,7 @@ TEST_F(ExciterModule, BlocksMatchSampleBySample)
 
 TEST_F(ExciterModule, IdleModuleTouchesNeitherSamplesNorMeters)
 {
-    plugin.SetParameterScaled(2, DbKnob(10));
+    plugin.SetParameterScaled(kInput, DbKnob(10));
     std::vector<float> left = Noise(4800, 11, 2.f), right = Noise(4800, 12, 2.f);
     const std::vector<float> dryL = left, dryR = right;
     Run(left, right);
@@ -519,7 +525,7 @@ TEST_F(ExciterModule, IdleModuleTouchesNeitherSamplesNorMeters)
         EXPECT_EQ(v, 0.f);
     EXPECT_EQ(m.GetLeftRing().GetSample(GONIOMETER_RING_SIZE - 1), 0.f);
 
-    plugin.SetParameterScaled(5, 1.f);  // Stereo Width In: metering starts with the fade
+    plugin.SetParameterScaled(kStereoWidthInOut, 1.f);  // Stereo Width In: metering starts with the fade
     Run(left, right);
     EXPECT_TRUE(m.IsEnabled());
     m.MeterDecay(10.f);
@@ -536,9 +542,9 @@ TEST_F(ExciterModule, IdleModuleTouchesNeitherSamplesNorMeters)
 // the output gain and the clipper.
 TEST_F(ExciterModule, GoniometerRingsHoldTheLast12000SamplesBeforeTheOutputStage)
 {
-    plugin.SetParameterScaled(5, 1.f);            // widener In at 0 %: only its soft clip acts
-    plugin.SetParameterScaled(3, DbKnob(12));     // Output +12 dB
-    plugin.SetParameterScaled(10, 1.f);           // Clipper on
+    plugin.SetParameterScaled(kStereoWidthInOut, 1.f);  // widener In at 0 %: only its soft clip acts
+    plugin.SetParameterScaled(kOutput, DbKnob(12));     // Output +12 dB
+    plugin.SetParameterScaled(kClipper, 1.f);           // Clipper on
     Settle();
     const size_t total = 15008;  // a whole number of sub-blocks, more than the ring holds
     std::vector<float> left(total), right(total);
@@ -607,11 +613,11 @@ TEST_F(ExciterModule, ExciterCurveFollowsTheKnobsOnlyWhenInOrShown)
         SCOPED_TRACE(testing::Message() << "width " << s.widthIn << ", exciter " << s.exciterIn << ", display "
                                         << s.displayType << ", clarity " << s.clarity);
         // Switches first, knob after, so that no sub-block sees the knob move under the old switches.
-        plugin.SetParameterScaled(5, s.widthIn);
-        plugin.SetParameterScaled(6, s.exciterIn);
-        plugin.SetParameterScaled(11, s.displayType / 3.f);
+        plugin.SetParameterScaled(kStereoWidthInOut, s.widthIn);
+        plugin.SetParameterScaled(kExciterInOut, s.exciterIn);
+        plugin.SetParameterScaled(kDisplayType, s.displayType / 3.f);
         Settle();
-        plugin.SetParameterScaled(7, s.clarity);
+        plugin.SetParameterScaled(kClarity, s.clarity);
         Settle();
         double magnitude = 1.0;
         Module().ComputeFilterResponse(responseGrid, &magnitude);
@@ -628,10 +634,10 @@ TEST_F(ExciterModule, WidthPercentSetsSideAndMiddleGainsWhileIn)
     const Step steps[] = {{1, 0, 0, 0}, {1, 100, 1, 0.25f}, {1, 200, 2, 0.5f}, {0, 50, 2, 0.5f}};
     for (const Step& s : steps)
     {
-        plugin.SetParameterScaled(5, s.widthIn);
-        plugin.SetParameterScaled(6, 1.f);  // keeps the module running while the widener is Out
+        plugin.SetParameterScaled(kStereoWidthInOut, s.widthIn);
+        plugin.SetParameterScaled(kExciterInOut, 1.f);  // keeps the module running while the widener is Out
         Settle();
-        plugin.SetParameterScaled(4, WidthKnob(s.percent));
+        plugin.SetParameterScaled(kStereoWidth, WidthKnob(s.percent));
         Settle();
         EXPECT_FLOAT_EQ(Module().GetWidener().sideGain, s.side) << s.percent;
         EXPECT_FLOAT_EQ(Module().GetWidener().middleGain, s.middle) << s.percent;
@@ -640,8 +646,8 @@ TEST_F(ExciterModule, WidthPercentSetsSideAndMiddleGainsWhileIn)
 
 TEST_F(ExciterModule, ResetEndsBothFadesAtOnce)
 {
-    plugin.SetParameterScaled(5, 1.f);
-    plugin.SetParameterScaled(6, 1.f);
+    plugin.SetParameterScaled(kStereoWidthInOut, 1.f);
+    plugin.SetParameterScaled(kExciterInOut, 1.f);
     const int start = SUB_BLOCK * SubBlocksToCross(48000.0);
     std::vector<float> left(start + 64, 0.f), right(start + 64, 0.f);
     Run(left, right);

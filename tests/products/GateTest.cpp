@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "Individual/Gate/Parameters.h"
 #include "Sources/Plugin.h"
+#include "Sources/Processing/Modules.h"
 #include "Sources/Processing/RackGate.h"
 #include "tests/support/BlockEquivalence.h"
 #include "tests/support/TempFolder.h"
@@ -20,25 +22,7 @@ namespace {
 constexpr float RATE = 48000.f;
 constexpr int BLOCK = 512;
 
-enum EGateParameter
-{
-    kPower = 0,
-    kInput = 2,
-    kOutput = 3,
-    kThreshold = 4,
-    kHold = 5,
-    kRelease = 6,
-    kRange = 7,
-    kFastAttack = 8,
-    kMode = 9,
-    kHighPass = 10,
-    kHighPassSlope = 11,
-    kLowPass = 12,
-    kLowPassSlope = 13,
-    kListen = 14,
-    kClipper = 15,
-    kModulePower = 16,
-};
+using namespace Gate;
 
 // Scaled values of VX-Gate's controls, from their declared ranges and curves.
 float DbScaled(double dB) { return (float)((dB + 20.0) / 40.0); }             // Input, Output
@@ -258,11 +242,11 @@ TEST_F(GateTest, ListenSendsTheFilteredSideChainPastOutputGainAndClipper)
     {
         SCOPED_TRACE(testing::Message() << "high-pass step " << c.highSlope << ", low-pass step " << c.lowSlope);
         SetUp();
-        host.SetParameter(kListen, 1.f);
-        host.SetParameter(kHighPass, FrequencyScaled(1000.0));
-        host.SetParameter(kHighPassSlope, SlopeScaled(c.highSlope));
-        host.SetParameter(kLowPass, FrequencyScaled(2000.0));
-        host.SetParameter(kLowPassSlope, SlopeScaled(c.lowSlope));
+        host.SetParameter(kScListen, 1.f);
+        host.SetParameter(kScHpf, FrequencyScaled(1000.0));
+        host.SetParameter(kScHpfSlope, SlopeScaled(c.highSlope));
+        host.SetParameter(kScLpf, FrequencyScaled(2000.0));
+        host.SetParameter(kScLpfSlope, SlopeScaled(c.lowSlope));
         // Neither the output gain nor the clipper reaches the listened side chain.
         host.SetParameter(kInput, DbScaled(6.0));
         host.SetParameter(kOutput, DbScaled(-20.0));
@@ -295,9 +279,9 @@ TEST(GateModuleTest, ListenLeavesTheMetersOnTheGatedSignal)
     CPlugin plugin(nullptr);
     plugin.SetSampleRate(RATE);
     plugin.Reset();
-    plugin.SetParameterScaled(kListen, 1.f);
+    plugin.SetParameterScaled(kScListen, 1.f);
     plugin.SetParameterScaled(kOutput, DbScaled(-20.0));
-    CProcessingModule* module = plugin.GetModule(0);
+    CProcessingModule* module = plugin.GetModule(MODULE_GATE);
     float peak = 0.f;
     for (int sub = 0; sub < 6000; ++sub)
     {
@@ -354,7 +338,7 @@ TEST(GateModuleTest, ControlsMapOntoTheGateExpanderAndItsCurve)
             plugin.PreProcess(16);
             plugin.Process(l, r, 16);
         }
-        auto* gate = dynamic_cast<CRackGate*>(plugin.GetModule(0));
+        auto* gate = dynamic_cast<CRackGate*>(plugin.GetModule(MODULE_GATE));
         ASSERT_NE(gate, nullptr);
         const dsp::CGateExpander& g = gate->GetGateExpander();
         EXPECT_NEAR(g.GetThreshold(), c.mappedThreshold, 1e-4);
@@ -470,7 +454,7 @@ TEST_F(GateTest, PassesEveryBitWhenSwitchedOffOrBelow40kHz)
         Load(c.rate);
         host.SetParameter(c.index, c.value);
         host.SetParameter(kOutput, DbScaled(-20.0));
-        host.SetParameter(kHighPassSlope, 1.f);
+        host.SetParameter(kScHpfSlope, 1.f);
         std::vector<float> outL, outR;
         Render(in, outL, outR);
         EXPECT_EQ(outL, in);
@@ -486,7 +470,7 @@ TEST(GateModuleTest, ModulePowerOffTouchesNoMeter)
     plugin.SetSampleRate(RATE);
     plugin.Reset();
     plugin.SetParameterScaled(kModulePower, 0.f);
-    CProcessingModule* module = plugin.GetModule(0);
+    CProcessingModule* module = plugin.GetModule(MODULE_GATE);
     for (int sub = 0; sub < 1000; ++sub)
     {
         float l[16], r[16];
@@ -518,9 +502,9 @@ TEST_F(GateTest, SideChainCutoffsStayBelowHalfTheRate)
                 SCOPED_TRACE(testing::Message() << rate << " Hz, " << (highPass ? "high-pass" : "low-pass")
                                                 << (listen ? ", listening" : ""));
                 Load(rate);
-                host.SetParameter(highPass ? kHighPass : kLowPass, 1.f);
-                host.SetParameter(highPass ? kHighPassSlope : kLowPassSlope, 1.f);
-                host.SetParameter(kListen, listen ? 1.f : 0.f);
+                host.SetParameter(highPass ? kScHpf : kScLpf, 1.f);
+                host.SetParameter(highPass ? kScHpfSlope : kScLpfSlope, 1.f);
+                host.SetParameter(kScListen, listen ? 1.f : 0.f);
                 const std::vector<float> in = Sines({{1000.0, 0.3}, {0.45 * rate, 0.3}}, (int)rate * 2, rate);
                 std::vector<float> outL, outR;
                 Render(in, outL, outR);
@@ -541,23 +525,23 @@ TEST_F(GateTest, SideChainCutoffsStayBelowHalfTheRate)
 TEST(GateModuleTest, BlockProcessingEqualsSampleBySample)
 {
     CScopedTestProduct product(kProductGate);
-    ExpectBlockEqualsSampleBySample(0,
+    ExpectBlockEqualsSampleBySample(MODULE_GATE,
                                     {
                                         {100, kThreshold, 0.9f}, {100, kHold, (float)HoldScaled(20.0)},
-                                        {400, kHighPassSlope, 1.f}, {400, kHighPass, 0.3f},
-                                        {600, kLowPassSlope, 0.75f}, {600, kLowPass, 0.7f},
+                                        {400, kScHpfSlope, 1.f}, {400, kScHpf, 0.3f},
+                                        {600, kScLpfSlope, 0.75f}, {600, kScLpf, 0.7f},
                                         {800, kClipper, 1.f}, {800, kOutput, 1.f},
                                         {1000, kMode, 1.f}, {1000, kFastAttack, 1.f},
                                         {1300, kModulePower, 0.f},  // fade out
                                         {1600, kModulePower, 1.f},  // and in again
                                         {1610, kModulePower, 0.f},  // reversed mid-fade
                                         {1700, kModulePower, 1.f},
-                                        {2000, kListen, 1.f}, {2000, kInput, 0.8f},
-                                        {2500, kListen, 0.f}, {2500, kMode, 0.f}, {2500, kRelease, 0.f},
+                                        {2000, kScListen, 1.f}, {2000, kInput, 0.8f},
+                                        {2500, kScListen, 0.f}, {2500, kMode, 0.f}, {2500, kRelease, 0.f},
                                         {2500, kRange, 0.5f},
-                                        {3000, kLowPassSlope, 0.25f},   // first order after the chain
-                                        {3400, kHighPassSlope, 0.25f},  // first order on both sides
-                                        {3700, kLowPassSlope, 0.5f},
+                                        {3000, kScLpfSlope, 0.25f},   // first order after the chain
+                                        {3400, kScHpfSlope, 0.25f},  // first order on both sides
+                                        {3700, kScLpfSlope, 0.5f},
                                     },
                                     4000);
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Individual/PreAmp/Parameters.h"
 #include "Sources/Plugin.h"
 #include "Sources/Processing/PreAmp.h"
 #include "TesselDSP/Core/DenormalKiller.h"
@@ -26,18 +27,7 @@ namespace {
 constexpr double PI = 3.141592653589793;
 constexpr int BLOCK = 512;
 
-enum EIndex
-{
-    kPower = 0,
-    kMono = 2,
-    kPhase = 3,
-    kInputPad = 4,
-    kTubeDrive = 5,
-    kOutput = 6,
-    kClipper = 7,
-    kTubeBias = 8,
-    kFatMode = 9,
-};
+using namespace PreAmp;
 
 float DbScaled(double dB) { return static_cast<float>((dB + 20.0) / 40.0); }
 double DbGain(double dB) { return std::pow(10.0, dB / 20.0); }

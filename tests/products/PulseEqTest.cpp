@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Individual/PulseEq/Parameters.h"
 #include "PlexSDK/VSTWrapper/VstWrapper.h"
 #include "Sources/Plugin.h"
 #include "Sources/Processing/Modules.h"
@@ -31,23 +32,7 @@ constexpr int SUB_BLOCK = 16;
 constexpr size_t HALF_SECOND = 24000;
 constexpr size_t QUARTER_SECOND = 12000;
 
-enum EIndex
-{
-    kPower = 0,
-    kInput = 2,
-    kOutput = 3,
-    kHfCut = 4,
-    kHfCutFreq = 5,
-    kHfBoost = 6,
-    kHfFreq = 7,
-    kHfBandwidth = 8,
-    kLfCut = 9,
-    kLfFreq = 10,
-    kLfBoost = 11,
-    kClipper = 12,
-    kHpf = 13,
-    kModulePower = 14,
-};
+using namespace PulseEq;
 
 const double HIGH_BOOST_HZ[] = {3000, 4000, 5000, 8000, 10000, 12000, 16000};
 const double HIGH_CUT_HZ[] = {3000, 4000, 5000, 10000, 20000};
@@ -215,7 +200,7 @@ public:
         Set(kHfFreq, k.hfFreq / 6.f);
         Set(kHfBandwidth, static_cast<float>(k.bandwidth));
         Set(kLfCut, static_cast<float>(k.lfCut / 10.0));
-        Set(kLfFreq, k.lfFreq / 6.f);
+        Set(kLfCutFreq, k.lfFreq / 6.f);
         Set(kLfBoost, static_cast<float>(k.lfBoost / 10.0));
         Set(kClipper, k.clipper ? 1.f : 0.f);
         Set(kHpf, k.hpf / 6.f);
@@ -578,7 +563,7 @@ TEST(PulseEqProduct, BlockProcessingEqualsSampleBySample)
                                         {100, kLfBoost, 0.8f}, {100, kHfBoost, 0.6f},
                                         {300, kLfCut, 1.f}, {300, kHfCut, 0.7f}, {300, kHfFreq, 1.f},
                                         {500, kHpf, 1.f}, {500, kInput, 0.9f},  // 120 Hz, +16 dB into...
-                                        {700, kClipper, 1.f}, {700, kLfFreq, 0.f},  // ...the clipper
+                                        {700, kClipper, 1.f}, {700, kLfCutFreq, 0.f},  // ...the clipper
                                         {1000, kLfBoost, 0.f}, {1000, kHfCutFreq, 0.f}, {1000, kOutput, 0.2f},
                                         {1300, kModulePower, 0.f},  // fade out
                                         {1600, kModulePower, 1.f},  // and in again

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "PlexSDK/ProductSetting.h"
 #include "tests/support/ElfSymbols.h"
 #include "tools/vsthost/VstHost.h"
 
@@ -133,9 +134,9 @@ TEST_P(BundleTest, NamesAndTextsOfParameters)
     for (int i = 0; i < p.numParameters; ++i)
         EXPECT_LE(host.ParameterDisplay(i).size(), 23u);
 
-    host.SetParameter(0, 0.f);
+    host.SetParameter(POWER_PARAMETER, 0.f);
     EXPECT_EQ(host.ParameterDisplay(0), "Off");
-    EXPECT_EQ(host.GetParameter(0), 0.f);
+    EXPECT_EQ(host.GetParameter(POWER_PARAMETER), 0.f);
 }
 
 TEST_P(BundleTest, PassesAudioUntouchedWhilePowerIsOffOrBelow40kHz)
@@ -151,7 +152,7 @@ TEST_P(BundleTest, PassesAudioUntouchedWhilePowerIsOffOrBelow40kHz)
         host.SetSampleRate(c.rate);
         host.SetBlockSize(512);
         host.Resume();
-        host.SetParameter(0, c.power);
+        host.SetParameter(POWER_PARAMETER, c.power);
         std::vector<float> inL(1000), inR(1000), outL, outR;
         for (size_t i = 0; i < inL.size(); ++i)
         {

@@ -2,6 +2,7 @@
 // raw parameter blocks, all little-endian.
 #include <gtest/gtest.h>
 
+#include "Individual/Comp/Parameters.h"
 #include "StateSupport.h"
 
 using namespace state_test;
@@ -63,7 +64,7 @@ TEST(ChunkFormat, AFloatIsWrittenLeastSignificantByteFirst)
     CScopedSupportRoot root;
     CScopedTestProduct product(kProductComp);
     CPlugin effect(nullptr);
-    effect.SetParameterUnscaled(2, -2.5f);  // 0xC0200000
+    effect.SetParameterUnscaled(Comp::kInput, -2.5f);  // 0xC0200000
     const Bytes chunk = ChunkOf(effect, false);
     EXPECT_EQ(Bytes(chunk.begin() + PROJECT_VALUES_AT + 8, chunk.begin() + PROJECT_VALUES_AT + 12),
               (Bytes{0x00, 0x00, 0x20, 0xC0}));

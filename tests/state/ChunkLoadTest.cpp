@@ -5,6 +5,8 @@
 #include <cmath>
 #include <functional>
 
+#include "Individual/Comp/Parameters.h"
+#include "Individual/Exciter/Parameters.h"
 #include "StateSupport.h"
 
 using namespace state_test;
@@ -28,7 +30,7 @@ TEST(ChunkLoad, AProjectChunkRestoresUnlockedValuesMapAndPathForEveryProduct)
         source.OnMidiCC(11, 0.f);
         for (int i = 0; i < c.n; ++i)
             source.SetParameterUnscaled(i, 0.25f * float(i + 1));
-        source.SetParameterUnscaled(0, 0.f);  // Power off in the source
+        source.SetParameterUnscaled(POWER_PARAMETER, 0.f);  // Power off in the source
         const std::string path = root.Path() + "/source.preset";
         source.SavePreset(path.c_str());
         const Bytes chunk = ChunkOf(source, false);
@@ -57,7 +59,7 @@ TEST(ChunkLoad, ALoadTellsTheEffectThenTheEditorThenTheHost)
     const Bytes chunk = ChunkOf(source, false);
 
     CInProcessEffect effect(true);
-    effect.plugin->SetParameterUnscaled(0, 0.f);  // a locked Power row, off: kept and reported as off
+    effect.plugin->SetParameterUnscaled(POWER_PARAMETER, 0.f);  // a locked Power row, off: kept and reported as off
     effect.host.ClearCalls();
     effect.host.SetChunk(chunk);
 
@@ -87,14 +89,14 @@ TEST(ChunkLoad, TheVersionFieldIsNotExamined)
     CScopedSupportRoot root;
     CScopedTestProduct product(kProductComp);
     CPlugin source(nullptr);
-    source.SetParameterUnscaled(2, 7.5f);
+    source.SetParameterUnscaled(Comp::kInput, 7.5f);
     for (int32_t version : {1019, 2000, 1, -5})
     {
         Bytes chunk = ChunkOf(source, false);
         PutInt32At(chunk, 4, version);
         CPlugin target(nullptr);
         EXPECT_EQ(Load(target, chunk, false), version);
-        EXPECT_EQ(target.GetParameterInfo(2)->value, 7.5f) << version;
+        EXPECT_EQ(target.GetParameterInfo(Comp::kInput)->value, 7.5f) << version;
     }
 }
 
@@ -103,9 +105,9 @@ TEST(ChunkLoad, ARejectedChunkChangesNothingAndTellsNobody)
     CScopedSupportRoot root;
     CScopedTestProduct product(kProductComp);
     CPlugin source(nullptr);
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < Comp::kNumParameters; ++i)
         source.SetParameterUnscaled(i, 3.f);
-    source.ActivateMidiLearn(5, true);
+    source.ActivateMidiLearn(Comp::kRatio, true);
     source.OnMidiCC(1, 0.f);
     const Bytes good = ChunkOf(source, false);
     Bytes gateId = good;
@@ -147,15 +149,15 @@ TEST(ChunkLoad, ThePresetFormLeavesPathAndMapAlone)
     CScopedSupportRoot root;
     CScopedTestProduct product(kProductExciter);
     CPlugin source(nullptr), target(nullptr);
-    source.SetParameterUnscaled(3, 0.75f);
+    source.SetParameterUnscaled(Exciter::kOutput, 0.75f);
     const std::string sourcePath = root.Path() + "/a.preset", targetPath = root.Path() + "/b.preset";
     source.SavePreset(sourcePath.c_str());
     target.SavePreset(targetPath.c_str());
-    target.ActivateMidiLearn(3, true);
+    target.ActivateMidiLearn(Exciter::kOutput, true);
     target.OnMidiCC(20, 0.f);
 
     EXPECT_EQ(Load(target, ChunkOf(source, true), true), 1020);
-    EXPECT_EQ(target.GetParameterInfo(3)->value, 0.75f);
+    EXPECT_EQ(target.GetParameterInfo(Exciter::kOutput)->value, 0.75f);
     EXPECT_EQ(std::string(target.GetProgramPath()), targetPath);
     EXPECT_EQ(target.GetMidiMapEntry(20), 3);
     // Too short for the preset form's values: rejected.
@@ -174,12 +176,12 @@ TEST(ChunkLoad, ValuesThatAreNoNumbersLoadAsTheDefaultAndNeverReachASmoother)
         float stored;
         float expected;
     } cases[] = {
-        {2, nan, 0.f},         // Input, default 0 dB
-        {3, inf, 0.f},         // Output
-        {4, -inf, 0.f},        // Threshold
-        {5, -nan, 4.f},        // Ratio, default 4:1
-        {6, -5.f, -5.f},       // Release: finite but outside its logarithmic curve, kept
-        {8, 1e30f, 1e30f},     // Direct: finite, kept; readers clamp
+        {Comp::kInput, nan, 0.f},         // default 0 dB
+        {Comp::kOutput, inf, 0.f},
+        {Comp::kThreshold, -inf, 0.f},
+        {Comp::kRatio, -nan, 4.f},        // default 4:1
+        {Comp::kRelease, -5.f, -5.f},     // finite but outside its logarithmic curve, kept
+        {Comp::kDirect, 1e30f, 1e30f},    // finite, kept; readers clamp
     };
     CPlugin source(nullptr);
     Bytes chunk = ChunkOf(source, false);
@@ -196,7 +198,7 @@ TEST(ChunkLoad, ValuesThatAreNoNumbersLoadAsTheDefaultAndNeverReachASmoother)
     effect.plugin->SetSampleRate(48000.f);
     for (int k = 0; k < 400; ++k)
         effect.plugin->PreProcess(16);
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < Comp::kNumParameters; ++i)
     {
         const float smoothed = effect.plugin->GetParameterScaled(i, true, false);
         EXPECT_TRUE(smoothed >= 0.f && smoothed <= 1.f) << i;
@@ -205,8 +207,8 @@ TEST(ChunkLoad, ValuesThatAreNoNumbersLoadAsTheDefaultAndNeverReachASmoother)
         effect.plugin->GetParameterTextValue(i, text);
         EXPECT_EQ(std::string(text).find("nan"), std::string::npos) << i;
     }
-    EXPECT_NEAR(effect.plugin->GetParameterScaled(8, true, false), 1.f, 1e-5);
-    EXPECT_NEAR(effect.plugin->GetParameterScaled(6, true, false), 0.f, 1e-5);
+    EXPECT_NEAR(effect.plugin->GetParameterScaled(Comp::kDirect, true, false), 1.f, 1e-5);
+    EXPECT_NEAR(effect.plugin->GetParameterScaled(Comp::kRelease, true, false), 0.f, 1e-5);
 }
 
 // An entry: marker 1, id, size, then the payload.

@@ -30,7 +30,7 @@ TEST(HostChunk, EveryBundleHandsItsChunkToAnotherInstance)
         ASSERT_TRUE(target.Load(BundleOf(c), &error)) << error;
         for (int i = 0; i < c.n; ++i)
             source.SetParameter(i, float(i + 1) / float(c.n + 2));
-        source.SetParameter(0, 0.f);  // Power off
+        source.SetParameter(POWER_PARAMETER, 0.f);  // Power off
 
         Bytes chunk;
         ASSERT_EQ(source.GetChunk(chunk, false), VstIntPtr(c.projectSize));

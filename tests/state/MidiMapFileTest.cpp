@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include "Individual/BusComp/Parameters.h"
+#include "Individual/Comp/Parameters.h"
 #include "Platform/os/OsDoubles.h"
 #include "StateSupport.h"
 
@@ -24,9 +26,9 @@ TEST_F(MidiMapFileTest, SavedMapLoadsIntoAnotherEffect)
 {
     CScopedTestProduct product(kProductBusComp);
     CPlugin source(nullptr);
-    source.ActivateMidiLearn(4, true);
+    source.ActivateMidiLearn(BusComp::kThreshold, true);
     source.OnMidiCC(0, 0.f);
-    source.ActivateMidiLearn(12, true);
+    source.ActivateMidiLearn(BusComp::kDisplayType, true);
     source.OnMidiCC(127, 0.f);
     const std::string path = PathOf("map.bin");
     source.SaveMidiMap(path.c_str());
@@ -78,7 +80,7 @@ TEST_F(MidiMapFileTest, LoadingTakesTheEntriesAFileHoldsWhole)
         CPlugin effect(nullptr);
         for (int cc = 0; cc < 128; ++cc)
         {
-            effect.ActivateMidiLearn(9, true);
+            effect.ActivateMidiLearn(Comp::kFastAttack, true);
             effect.OnMidiCC(cc, 0.f);
         }
         effect.LoadMidiMap(path.c_str());

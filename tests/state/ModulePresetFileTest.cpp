@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "Individual/PreAmp/Parameters.h"
 #include "Platform/os/OsDoubles.h"
 #include "Sources/GUI/ModulePresetMenu.h"
 #include "StateSupport.h"
@@ -125,7 +126,7 @@ TEST_F(ModulePresetFile, ResetSetsTheRunToDefaultsPowerIncluded)
 {
     CPlugin effect(nullptr);
     SetCompValues(effect);
-    effect.SetParameterUnscaled(0, 0.f);
+    effect.SetParameterUnscaled(POWER_PARAMETER, 0.f);
     CModulePresetMenu menu = Menu(effect, 1);
     menu.LoadPreset(PathOf("missing.preset"));  // only the path changes
     EXPECT_EQ(menu.GetCurrentPresetPath(), PathOf("missing.preset"));
@@ -133,7 +134,7 @@ TEST_F(ModulePresetFile, ResetSetsTheRunToDefaultsPowerIncluded)
     CPlugin fresh(nullptr);
     for (int i = 2; i <= 15; ++i)
         EXPECT_EQ(effect.GetParameterUnscaled(i, false, false), fresh.GetParameterUnscaled(i, false, false)) << i;
-    EXPECT_EQ(effect.GetParameterUnscaled(0, false, false), 0.f);  // not the module's
+    EXPECT_EQ(effect.GetParameterUnscaled(POWER_PARAMETER, false, false), 0.f);  // not the module's
     EXPECT_EQ(menu.GetCurrentPresetPath(), "");
 }
 
@@ -181,20 +182,21 @@ TEST_F(ModulePresetFile, ThePreampRunHasAHoleAtTheClipper)
     const Bytes file = ReadFile(path);
     ASSERT_EQ(file.size(), 2096u);
     for (int i = 1; i <= 9; ++i)
-        EXPECT_EQ(FloatAt(file, 2060 + 4 * (i - 1)), i == 7 ? 1.f : source.GetParameterUnscaled(i, false, false))
+        EXPECT_EQ(FloatAt(file, 2060 + 4 * (i - 1)), i == PreAmp::kClipper ? 1.f : source.GetParameterUnscaled(i, false, false))
             << i;
 
     CPlugin target(nullptr);
-    const float clipper = target.GetParameterUnscaled(7, false, false);
+    const float clipper = target.GetParameterUnscaled(PreAmp::kClipper, false, false);
     CModulePresetMenu menu = Menu(target, 6);
     menu.LoadPreset(path);
     for (int i = 1; i <= 9; ++i)
         EXPECT_FLOAT_EQ(target.GetParameterUnscaled(i, false, false),
-                        i == 7 ? clipper : source.GetParameterUnscaled(i, false, false));
-    target.SetParameterUnscaled(7, 1.f);
+                        i == PreAmp::kClipper ? clipper : source.GetParameterUnscaled(i, false, false));
+    target.SetParameterUnscaled(PreAmp::kClipper, 1.f);
     menu.ResetPreset();
-    EXPECT_EQ(target.GetParameterUnscaled(7, false, false), 1.f);
-    EXPECT_EQ(target.GetParameterUnscaled(8, false, false), CPlugin(nullptr).GetParameterUnscaled(8, false, false));
+    EXPECT_EQ(target.GetParameterUnscaled(PreAmp::kClipper, false, false), 1.f);
+    EXPECT_EQ(target.GetParameterUnscaled(PreAmp::kTubeBias, false, false),
+              CPlugin(nullptr).GetParameterUnscaled(PreAmp::kTubeBias, false, false));
 }
 
 // The path goes into the module's raw block as far as the block holds it, and travels with the

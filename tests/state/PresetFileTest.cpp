@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include "Individual/Comp/Parameters.h"
 #include "Platform/os/OsDoubles.h"
 #include "StateSupport.h"
 
@@ -30,7 +31,7 @@ protected:
 TEST_F(PresetFileTest, TheFileHoldsThePathThatWasCurrentBeforeIt)
 {
     CInProcessEffect effect;
-    effect.plugin->SetParameterUnscaled(2, 6.f);
+    effect.plugin->SetParameterUnscaled(Comp::kInput, 6.f);
     const std::string first = PathOf("First.preset"), second = PathOf("Second.preset");
     effect.plugin->SavePreset(first.c_str());
     EXPECT_EQ(effect.plugin->GetCurrentProgramName(), "First");
@@ -48,21 +49,21 @@ TEST_F(PresetFileTest, TheFileHoldsThePathThatWasCurrentBeforeIt)
 TEST_F(PresetFileTest, LoadingTakesTheValuesAndTheFilesOwnPath)
 {
     CPlugin source(nullptr);
-    source.SetParameterUnscaled(2, 6.f);
-    source.SetParameterUnscaled(0, 0.f);
+    source.SetParameterUnscaled(Comp::kInput, 6.f);
+    source.SetParameterUnscaled(POWER_PARAMETER, 0.f);
     const std::string elsewhere = PathOf("Elsewhere.preset"), path = PathOf("Warm.preset");
     source.SavePreset(elsewhere.c_str());
     source.SavePreset(path.c_str());  // its path field names Elsewhere
 
     CInProcessEffect effect(true);
-    effect.plugin->ActivateMidiLearn(3, true);
+    effect.plugin->ActivateMidiLearn(Comp::kOutput, true);
     effect.plugin->OnMidiCC(9, 0.f);
     effect.host.ClearCalls();
     effect.plugin->LoadPreset(path.c_str());
     EXPECT_EQ(std::string(effect.plugin->GetProgramPath()), path);
     EXPECT_EQ(effect.host.ProgramName(), "Warm");
-    EXPECT_EQ(effect.plugin->GetParameterInfo(2)->value, 6.f);
-    EXPECT_EQ(effect.plugin->GetParameterInfo(0)->value, 1.f);  // Power kept
+    EXPECT_EQ(effect.plugin->GetParameterInfo(Comp::kInput)->value, 6.f);
+    EXPECT_EQ(effect.plugin->GetParameterInfo(POWER_PARAMETER)->value, 1.f);  // kept
     EXPECT_EQ(effect.plugin->GetMidiMapEntry(9), 3);            // a preset has no map
     EXPECT_EQ(effect.editor->updates, std::vector<size_t>{0});
     EXPECT_EQ(effect.CallsOf(audioMasterAutomate).size(), 16u);
@@ -109,7 +110,7 @@ TEST_F(PresetFileTest, AFailedSaveShowsTheAlertAndKeepsEverything)
 TEST_F(PresetFileTest, WhatAFileHoldsDecidesWhetherItLoads)
 {
     CPlugin source(nullptr);
-    for (int i = 2; i < 16; ++i)
+    for (int i = Comp::kInput; i < Comp::kNumParameters; ++i)
         source.SetParameterUnscaled(i, 2.f);
     const Bytes full = ChunkOf(source, true);
     Bytes gate = full;
@@ -138,9 +139,9 @@ TEST_F(PresetFileTest, WhatAFileHoldsDecidesWhetherItLoads)
         const std::string path = PathOf("case.preset");
         WriteFile(path, c.content);
         CPlugin effect(nullptr);
-        effect.SetParameterUnscaled(15, 5.f);
+        effect.SetParameterUnscaled(Comp::kDisplayType, 5.f);
         effect.LoadPreset(path.c_str());
-        EXPECT_EQ(effect.GetParameterInfo(15)->value, c.lastValue);
+        EXPECT_EQ(effect.GetParameterInfo(Comp::kDisplayType)->value, c.lastValue);
         EXPECT_EQ(std::string(effect.GetProgramPath()), path);  // opened, so current either way
     }
 }
@@ -150,7 +151,7 @@ TEST_F(PresetFileTest, AFileThatCannotBeReadChangesNothingButWhatWasOpened)
     CPlugin effect(nullptr);
     const std::string kept = PathOf("Kept.preset");
     effect.SavePreset(kept.c_str());
-    effect.SetParameterUnscaled(2, 4.f);
+    effect.SetParameterUnscaled(Comp::kInput, 4.f);
 
     // No file: missing, no path, or a folder.
     effect.LoadPreset(PathOf("missing.preset").c_str());
@@ -159,7 +160,7 @@ TEST_F(PresetFileTest, AFileThatCannotBeReadChangesNothingButWhatWasOpened)
     EXPECT_EQ(std::string(effect.GetProgramPath()), kept);
     effect.LoadPreset(root.Path().c_str());
     EXPECT_EQ(std::string(effect.GetProgramPath()), kept);
-    EXPECT_EQ(effect.GetParameterInfo(2)->value, 4.f);
+    EXPECT_EQ(effect.GetParameterInfo(Comp::kInput)->value, 4.f);
 
     // Opened but unreadable whole: a file far larger than any preset.
     const std::string huge = PathOf("huge.preset");
@@ -167,7 +168,7 @@ TEST_F(PresetFileTest, AFileThatCannotBeReadChangesNothingButWhatWasOpened)
     ASSERT_EQ(truncate(huge.c_str(), 64l << 20), 0);
     effect.LoadPreset(huge.c_str());
     EXPECT_EQ(std::string(effect.GetProgramPath()), huge);
-    EXPECT_EQ(effect.GetParameterInfo(2)->value, 4.f);
+    EXPECT_EQ(effect.GetParameterInfo(Comp::kInput)->value, 4.f);
 }
 
 TEST_F(PresetFileTest, AResetReturnsUnlockedValuesAndRawBlocksToTheirDefaults)
@@ -180,7 +181,7 @@ TEST_F(PresetFileTest, AResetReturnsUnlockedValuesAndRawBlocksToTheirDefaults)
         plugin.AddRawParameterBlock(4, 2);
         const uint8_t data[] = {7, 8};
         plugin.SetRawParameterBlock(4, data);
-        for (int i = 0; i < 16; ++i)
+        for (int i = 0; i < Comp::kNumParameters; ++i)
             plugin.SetParameterUnscaled(i, 0.5f);
         const std::string path = PathOf("Loaded.preset");
         plugin.SavePreset(path.c_str());
@@ -191,11 +192,11 @@ TEST_F(PresetFileTest, AResetReturnsUnlockedValuesAndRawBlocksToTheirDefaults)
             effect.editor->updates.clear();
 
         plugin.ResetPreset();
-        EXPECT_EQ(plugin.GetParameterInfo(0)->value, 0.5f);   // Power rows keep theirs
-        EXPECT_EQ(plugin.GetParameterInfo(14)->value, 0.5f);
-        EXPECT_EQ(plugin.GetParameterInfo(2)->value, 0.f);    // Input
-        EXPECT_EQ(plugin.GetParameterInfo(5)->value, 4.f);    // Ratio
-        EXPECT_EQ(plugin.GetParameterInfo(10)->value, 20.f);  // SC Freq
+        EXPECT_EQ(plugin.GetParameterInfo(Comp::kPower)->value, 0.5f);  // Power rows keep theirs
+        EXPECT_EQ(plugin.GetParameterInfo(Comp::kModulePower)->value, 0.5f);
+        EXPECT_EQ(plugin.GetParameterInfo(Comp::kInput)->value, 0.f);
+        EXPECT_EQ(plugin.GetParameterInfo(Comp::kRatio)->value, 4.f);
+        EXPECT_EQ(plugin.GetParameterInfo(Comp::kScFreq)->value, 20.f);
         EXPECT_EQ(Bytes(static_cast<uint8_t*>(plugin.GetRawParameterBlock(4)),
                         static_cast<uint8_t*>(plugin.GetRawParameterBlock(4)) + 2),
                   Bytes(2, 0));

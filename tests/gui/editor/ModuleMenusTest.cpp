@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "FrameworkFixture.h"
+#include "Individual/Comp/Parameters.h"
 #include "Sources/Plugin.h"
 #include "Sources/Preferences.h"
 #include "tests/gui/kit/TestArt.h"
@@ -210,7 +211,7 @@ TEST_F(ModuleMenus, SettingsAreSavedAtOnceAndAppliedToEveryKnob)
         knobs[1]->setValue(0.123f);
         CSettingsMenu::Callback(reset, &plain);
         EXPECT_FALSE(reset->isChecked());
-        EXPECT_EQ(knobs[1]->getValue(), plugin.GetParameterScaled(3, false, false));
+        EXPECT_EQ(knobs[1]->getValue(), plugin.GetParameterScaled(Comp::kOutput, false, false));
         reset->forget();
         CSettingsMenu::Callback(nullptr, &plain);
         menu->forget();

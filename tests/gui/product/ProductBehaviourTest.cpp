@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Individual/Exciter/Parameters.h"
+#include "Individual/Gate/Parameters.h"
 #include "Individual/PreAmp/Editor.h"
+#include "Individual/PreAmp/Parameters.h"
 #include "ProductFixture.h"
 #include "Sources/GUI/View/EqView.h"
 #include "Sources/GUI/View/GoniometerView.h"
@@ -67,8 +70,8 @@ TEST_F(GateEditorTest, BothSlopeListsShowTheSlopes)
     Click(Centre(ControlOf(11)));
     popups.chooseTitles({"48 dB"});
     Click(Centre(ControlOf(13)));
-    EXPECT_EQ(plugin->GetParameterUnscaled(11, false, false), 2.f);
-    EXPECT_EQ(plugin->GetParameterUnscaled(13, false, false), 4.f);
+    EXPECT_EQ(plugin->GetParameterUnscaled(Gate::kScHpfSlope, false, false), 2.f);
+    EXPECT_EQ(plugin->GetParameterUnscaled(Gate::kScLpfSlope, false, false), 4.f);
     ASSERT_EQ(popups.shown().size(), 2u);
     for (const auto& menu : popups.shown())
     {
@@ -152,17 +155,17 @@ TEST_F(ExciterEditorTest, DisplayNeedsPowerAndEitherSwitch)
     SetUnscaled(11, 2.f);
     for (const CCase& c : cases)
     {
-        host.SetParameter(0, c.power);
-        host.SetParameter(5, c.width);
-        host.SetParameter(6, c.exciter);
+        host.SetParameter(Exciter::kPower, c.power);
+        host.SetParameter(Exciter::kStereoWidthInOut, c.width);
+        host.SetParameter(Exciter::kExciterInOut, c.exciter);
         Open();
         EXPECT_EQ(ShownMode(), c.shown) << c.power << " " << c.width << " " << c.exciter;
         Close();
     }
 
-    host.SetParameter(0, 1.f);
-    host.SetParameter(5, 0.f);
-    host.SetParameter(6, 0.f);
+    host.SetParameter(Exciter::kPower, 1.f);
+    host.SetParameter(Exciter::kStereoWidthInOut, 0.f);
+    host.SetParameter(Exciter::kExciterInOut, 0.f);
     Open();
     EXPECT_EQ(ShownMode(), 0);  // a new instance: both Out
     Click(Centre(ControlOf(6)));
@@ -172,7 +175,7 @@ TEST_F(ExciterEditorTest, DisplayNeedsPowerAndEitherSwitch)
     EXPECT_EQ(ShownMode(), 2);
     Click(Centre(ControlOf(5)));  // the last one Out
     EXPECT_EQ(ShownMode(), 0);
-    host.SetParameter(6, 1.f);  // the host's switch waits for "Display Type"
+    host.SetParameter(Exciter::kExciterInOut, 1.f);  // the host's switch waits for "Display Type"
     Idle();
     EXPECT_EQ(ShownMode(), 0);
     SetUnscaled(11, 2.f);
@@ -183,8 +186,8 @@ TEST_F(ExciterEditorTest, DisplayNeedsPowerAndEitherSwitch)
 // A mono signal through the running module draws the goniometer's trace on its vertical axis.
 TEST_F(ExciterEditorTest, GoniometerDrawsMonoAsAVerticalLine)
 {
-    host.SetParameter(5, 1.f);
-    host.SetParameter(6, 1.f);
+    host.SetParameter(Exciter::kStereoWidthInOut, 1.f);
+    host.SetParameter(Exciter::kExciterInOut, 1.f);
     SetUnscaled(11, 3.f);
     Open();
     auto* view = dynamic_cast<CGoniometerView*>(editor->GetDisplayView(3));
@@ -240,8 +243,8 @@ protected:
     CPreAmp* Stage() const { return plugin->GetPreAmp(); }
     float Expected(int channel) const
     {
-        return PreAmp::NeedleValue(Stage()->GetVuHold(channel),
-                                   PreAmp::CalibrationGain(plugin->GetParameterUnscaled(10, true, true)));
+        const float calibration = plugin->GetParameterUnscaled(PreAmp::kVuCalibration, true, true);
+        return PreAmp::NeedleValue(Stage()->GetVuHold(channel), PreAmp::CalibrationGain(calibration));
     }
     CMovieBitmap* Needle(int side) const { return editor->GetMovie(side); }
 
@@ -260,14 +263,14 @@ TEST_F(PreAmpIdleTest, NeedlesFollowTheHoldsAndWaitAfterAPause)
     EXPECT_FLOAT_EQ(Needle(1)->getValue(), Expected(kVuInRight));
 
     // "VU In/Out" Out: the output levels at the next idle.
-    host.SetParameter(1, 1.f);
+    host.SetParameter(PreAmp::kVuInOut, 1.f);
     Play(0.05f, 0.1f);
     IdleAfter(16);
     EXPECT_FLOAT_EQ(Needle(0)->getValue(), Expected(kVuOutLeft));
     const float quiet = Stage()->GetVuHold(kVuInLeft);
 
     // Hidden for more than a second: the first idle keeps the holds, the next takes the levels.
-    host.SetParameter(1, 0.f);
+    host.SetParameter(PreAmp::kVuInOut, 0.f);
     Play(0.2f, 1.f);
     IdleAfter(1500);
     EXPECT_FLOAT_EQ(Stage()->GetVuHold(kVuInLeft), quiet);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <thread>
 
+#include "Individual/Comp/Parameters.h"
 #include "PlexSDK/TopBar/TopBar.h"
 #include "ProductFixture.h"
 #include "Sources/GUI/View/DynamicsView.h"
@@ -360,7 +361,7 @@ TEST_F(CompEditorTest, HoveredPeakMeterShowsHoldsInTheStatusLine)
     EXPECT_EQ(editor->GetStatusBar()->getFontColor(), EDITOR_TEXT_COLOUR);
 
     // Input gain +12 dB: the input meters read after it, so their holds pass 0 dB: red.
-    host.SetParameter(2, plugin->UnscaledValueToScaled(2, 12.f));
+    host.SetParameter(Comp::kInput, plugin->UnscaledValueToScaled(Comp::kInput, 12.f));
     Play(0.9f, 0.3f);
     Idle();
     Idle();
@@ -424,40 +425,40 @@ TEST_F(CompEditorTest, DisplayFollowsDisplayTypeAndBothPowers)
     };
     for (const CCase& c : cases)
     {
-        host.SetParameter(0, c.effectPower);
-        host.SetParameter(14, c.modulePower);
-        host.SetParameter(15, plugin->UnscaledValueToScaled(15, (float)c.type));
+        host.SetParameter(Comp::kPower, c.effectPower);
+        host.SetParameter(Comp::kModulePower, c.modulePower);
+        host.SetParameter(Comp::kDisplayType, plugin->UnscaledValueToScaled(Comp::kDisplayType, (float)c.type));
         Open();
         EXPECT_EQ(ShownMode(), c.shown) << c.type << " " << c.effectPower << " " << c.modulePower;
         Close();
         Idle();
     }
 
-    host.SetParameter(0, 1.f);
-    host.SetParameter(14, 1.f);
-    host.SetParameter(15, plugin->UnscaledValueToScaled(15, 2.f));
+    host.SetParameter(Comp::kPower, 1.f);
+    host.SetParameter(Comp::kModulePower, 1.f);
+    host.SetParameter(Comp::kDisplayType, plugin->UnscaledValueToScaled(Comp::kDisplayType, 2.f));
     Open();
     ASSERT_EQ(ShownMode(), 2);
     // The top bar's power switch (the module's Power) takes it away and brings it back.
     Click(Centre(ControlOf(14)));
-    EXPECT_EQ(plugin->GetParameterScaled(14, false, false), 0.f);
+    EXPECT_EQ(plugin->GetParameterScaled(Comp::kModulePower, false, false), 0.f);
     EXPECT_EQ(ShownMode(), 0);
     Click(Centre(ControlOf(14)));
     EXPECT_EQ(ShownMode(), 2);
 
     // The host switching a Power off is not followed until "Display Type" moves.
-    host.SetParameter(14, 0.f);
+    host.SetParameter(Comp::kModulePower, 0.f);
     Idle();
     EXPECT_EQ(ShownMode(), 2);
-    host.SetParameter(15, plugin->UnscaledValueToScaled(15, 3.f));
+    host.SetParameter(Comp::kDisplayType, plugin->UnscaledValueToScaled(Comp::kDisplayType, 3.f));
     Idle();
     EXPECT_EQ(ShownMode(), 0);
-    host.SetParameter(14, 1.f);
-    host.SetParameter(0, 0.f);
+    host.SetParameter(Comp::kModulePower, 1.f);
+    host.SetParameter(Comp::kPower, 0.f);
     Idle();
     EXPECT_EQ(ShownMode(), 0);
-    host.SetParameter(0, 1.f);
-    host.SetParameter(15, plugin->UnscaledValueToScaled(15, 3.f));
+    host.SetParameter(Comp::kPower, 1.f);
+    host.SetParameter(Comp::kDisplayType, plugin->UnscaledValueToScaled(Comp::kDisplayType, 3.f));
     Idle();
     EXPECT_EQ(ShownMode(), 3);
 }
@@ -466,7 +467,7 @@ TEST_F(CompEditorTest, DisplayFollowsDisplayTypeAndBothPowers)
 // choosing the view shown empties the display; dismissing keeps it.
 TEST_F(CompEditorTest, DisplayMenuStoresItsChoiceWithoutAutomation)
 {
-    host.SetParameter(15, plugin->UnscaledValueToScaled(15, 1.f));
+    host.SetParameter(Comp::kDisplayType, plugin->UnscaledValueToScaled(Comp::kDisplayType, 1.f));
     Open();
     CControl* button = nullptr;
     for (long i = 0; i < frame->getNbViews(); ++i)
@@ -476,18 +477,18 @@ TEST_F(CompEditorTest, DisplayMenuStoresItsChoiceWithoutAutomation)
 
     popups.chooseTitles({"Show Spectrum"});
     Click(Centre(button));
-    EXPECT_EQ(plugin->GetParameterUnscaled(15, false, false), 2.f);
+    EXPECT_EQ(plugin->GetParameterUnscaled(Comp::kDisplayType, false, false), 2.f);
     EXPECT_EQ(ShownMode(), 2);
     EXPECT_EQ(Automations(15), 0u);
 
     popups.dismiss();
     Click(Centre(button));
-    EXPECT_EQ(plugin->GetParameterUnscaled(15, false, false), 2.f);
+    EXPECT_EQ(plugin->GetParameterUnscaled(Comp::kDisplayType, false, false), 2.f);
     EXPECT_EQ(ShownMode(), 2);
 
     popups.chooseTitles({"Show Spectrum"});  // checked: chosen again, it is taken away
     Click(Centre(button));
-    EXPECT_EQ(plugin->GetParameterUnscaled(15, false, false), 0.f);
+    EXPECT_EQ(plugin->GetParameterUnscaled(Comp::kDisplayType, false, false), 0.f);
     EXPECT_EQ(ShownMode(), 0);
     EXPECT_EQ(Automations(15), 0u);
     ASSERT_EQ(popups.shown().size(), 3u);

@@ -2,6 +2,7 @@
 // each entry does, the preset buttons, the power switch.
 #include <gtest/gtest.h>
 
+#include "Individual/Comp/Parameters.h"
 #include "Platform/gui/platform/ModalWindow.h"
 #include "PlexSDK/BaseControls.h"
 #include "PlexSDK/TopBar/PresetMenu.h"
@@ -177,10 +178,10 @@ TEST_F(TopBar, PresetButtonsStepOnlyWhenPressed)
 TEST_F(TopBar, PowerSwitchIsTheProductsPowerParameter)
 {
     Open();
-    EXPECT_FLOAT_EQ(effect->GetParameterScaled(14, false, false), 1.f);
+    EXPECT_FLOAT_EQ(effect->GetParameterScaled(Comp::kModulePower, false, false), 1.f);
     ClickOn(Child("CBaseOnOffButton"));
-    EXPECT_FLOAT_EQ(effect->GetParameterScaled(14, false, false), 0.f);
-    EXPECT_FLOAT_EQ(effect->GetParameterScaled(0, false, false), 1.f);
+    EXPECT_FLOAT_EQ(effect->GetParameterScaled(Comp::kModulePower, false, false), 0.f);
+    EXPECT_FLOAT_EQ(effect->GetParameterScaled(Comp::kPower, false, false), 1.f);
 }
 
 TEST_F(TopBar, BrowserTakesTheBarsFontAndColourAndTheEffectsPreset)
