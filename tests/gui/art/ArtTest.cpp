@@ -18,12 +18,18 @@
 #include <vector>
 
 #include "Individual/BusComp/Layout.h"
+#include "Individual/BusComp/Parameters.h"
 #include "Individual/Comp/Layout.h"
+#include "Individual/Comp/Parameters.h"
 #include "Individual/Exciter/Layout.h"
+#include "Individual/Exciter/Parameters.h"
 #include "Individual/Gate/Layout.h"
+#include "Individual/Gate/Parameters.h"
 #include "Individual/PreAmp/Layout.h"
+#include "Individual/PreAmp/Parameters.h"
 #include "Individual/Products.h"
 #include "Individual/PulseEq/Layout.h"
+#include "Individual/PulseEq/Parameters.h"
 #include "Platform/gui/draw/Bitmap.h"
 #include "PlexSDK/BaseEditor.h"
 #include "tests/support/TempFolder.h"
@@ -97,11 +103,11 @@ struct CProductArt
 const std::vector<CProductArt>& Products()
 {
     static const std::vector<CProductArt> products = {
-        {kProductComp, &COMP_LAYOUT, 230, 692, {0, 15}},
-        {kProductGate, &GATE_LAYOUT, 230, 692, {0, 17}},
-        {kProductPulseEq, &PULSE_EQ_LAYOUT, 230, 692, {0, 15}},
-        {kProductBusComp, &BUS_COMP_LAYOUT, 230, 692, {0, 12}},
-        {kProductExciter, &EXCITER_LAYOUT, 230, 692, {11}},
+        {kProductComp, &COMP_LAYOUT, 230, 692, {Comp::kPower, Comp::kDisplayType}},
+        {kProductGate, &GATE_LAYOUT, 230, 692, {Gate::kPower, Gate::kDisplayType}},
+        {kProductPulseEq, &PULSE_EQ_LAYOUT, 230, 692, {PulseEq::kPower, PulseEq::kDisplayType}},
+        {kProductBusComp, &BUS_COMP_LAYOUT, 230, 692, {BusComp::kPower, BusComp::kDisplayType}},
+        {kProductExciter, &EXCITER_LAYOUT, 230, 692, {Exciter::kDisplayType}},
         {kProductPreAmp, &PREAMP_LAYOUT, 995, 274, {}},
     };
     return products;
