@@ -27,6 +27,14 @@ enum class EControlKind
     kOverloadLamp,  // CMovieBitmap
 };
 
+// The analysis views share the display; one of them at most is shown.
+constexpr bool IsAnalysisView(EControlKind kind)
+{
+    return kind == EControlKind::kDynamicsView || kind == EControlKind::kSpectrumView ||
+           kind == EControlKind::kOctaveBandView || kind == EControlKind::kEqView ||
+           kind == EControlKind::kGoniometerView;
+}
+
 enum class EListDelegate
 {
     kNone,

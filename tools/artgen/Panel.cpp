@@ -554,6 +554,19 @@ bool WriteBackground(const CEditorLayout& layout, const std::string& path)
         const CEditorLayoutRow& row = layout.rows[i];
         const CLayoutRect r = RowRect(row);
         const bool inputSide = r.left < layout.width / 2;
+        if (IsAnalysisView(row.kind))
+        {
+            // The views share one display; its glass is drawn once.
+            bool drawn = false;
+            for (const CLayoutRect& d : drawnDisplays)
+                drawn = drawn || SameRect(d, r);
+            if (!drawn)
+            {
+                Display(cr, r);
+                drawnDisplays.push_back(r);
+            }
+            continue;
+        }
         switch (row.kind)
         {
         case EControlKind::kKickButton: KickButtonFace(cr, legends, row, r, style.accent); break;
@@ -584,30 +597,13 @@ bool WriteBackground(const CEditorLayout& layout, const std::string& path)
             }
             legends.Draw(row, r, 3);
             break;
-        case EControlKind::kDynamicsView:
-        case EControlKind::kSpectrumView:
-        case EControlKind::kOctaveBandView:
-        case EControlKind::kEqView:
-        case EControlKind::kGoniometerView:
-        {
-            bool drawn = false;
-            for (const CLayoutRect& d : drawnDisplays)
-                drawn = drawn || SameRect(d, r);
-            if (!drawn)
-            {
-                Display(cr, r);
-                drawnDisplays.push_back(r);
-            }
-            break;
-        }
         case EControlKind::kLevelMeter:
             (inputSide ? inputMeters : outputMeters).push_back(r);
             if (row.legend)
                 (inputSide ? inputCaption : outputCaption) = row.legend;
             break;
         case EControlKind::kOverloadLamp: (inputSide ? inputLamps : outputLamps).push_back(r); break;
-        case EControlKind::kRmsMeter:
-        case EControlKind::kPeakMeter: break;
+        default: break;  // the RMS and peak meters lie in the level meters' slot
         }
     }
     MeterSlot(cr, inputMeters, inputLamps, true, inputCaption);

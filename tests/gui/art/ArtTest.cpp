@@ -271,13 +271,6 @@ bool IsMeter(EControlKind kind)
            kind == EControlKind::kPeakMeter;
 }
 
-bool IsView(EControlKind kind)
-{
-    return kind == EControlKind::kDynamicsView || kind == EControlKind::kSpectrumView ||
-           kind == EControlKind::kOctaveBandView || kind == EControlKind::kEqView ||
-           kind == EControlKind::kGoniometerView;
-}
-
 CLayoutRect Placed(const CEditorLayoutRow& row)
 {
     if (!row.bitmap)
@@ -338,7 +331,7 @@ TEST(Art, EveryControlFitsItsWindowAndClearsItsNeighbours)
                 const CEditorLayoutRow& b = layout.rows[j];
                 // Meters stack at one place and the views share the display.
                 if ((IsMeter(a.kind) && IsMeter(b.kind) && Same(rects[i], rects[j])) ||
-                    (IsView(a.kind) && IsView(b.kind) && Same(rects[i], rects[j])))
+                    (IsAnalysisView(a.kind) && IsAnalysisView(b.kind) && Same(rects[i], rects[j])))
                     continue;
                 if (a.kind == EControlKind::kTopBar || b.kind == EControlKind::kTopBar)
                 {
