@@ -9,6 +9,7 @@
 #include "BaseControls.h"
 #include "BaseEditor.h"
 #include "ControlReports.h"
+#include "TesselDSP/Core/Util.h"
 
 using namespace VSTGUI;
 
@@ -67,7 +68,7 @@ bool CStatusBar::isTypeOf(const char* s) const
 
 float DecibelMeterValue(float level, float maxDb, float minDb, bool inverted)
 {
-    float db = level > 0.f ? logf(level) * 8.68588924f : minDb;
+    float db = TesselDSP::LevelDb(level, minDb);
     if (db > maxDb)
         db = maxDb;
     else if (db < minDb)

@@ -8,6 +8,7 @@
 #include "PlexSDK/VSTWrapper/VstWrapper.h"
 #include "PlexSDK/utilities/DspUtils.h"
 #include "PlexSDK/utilities/FileUtils.h"
+#include "TesselDSP/Core/Util.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ void CBaseEffect::SetSampleRate(float rate)
     for (int i = 0; i < numParameters; ++i)
     {
         // One smoothing step per 16-sample sub-block: the denominator counts sub-blocks.
-        const float b = expf(-6.2831855f / (parameters[i].smoothingMs * 0.0625f * 0.001f * rate));
+        const float b = expf(-static_cast<float>(TesselDSP::TWO_PI) / (parameters[i].smoothingMs * 0.0625f * 0.001f * rate));
         smoothers[i].b = b;
         smoothers[i].a = 1.f - b;
     }

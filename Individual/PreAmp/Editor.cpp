@@ -7,6 +7,7 @@
 #include "Parameters.h"
 #include "Sources/Plugin.h"
 #include "Sources/Processing/PreAmp.h"
+#include "TesselDSP/Core/Util.h"
 
 namespace PreAmp {
 
@@ -31,7 +32,7 @@ CEditor::CEditor(CBaseEffect* effect) : CProductEditor(effect, SETUP) {}
 
 float CalibrationGain(float calibrationDb)
 {
-    return calibrationDb >= 144.5f ? 0.f : expf(calibrationDb * -0.115129255f);
+    return TesselDSP::DbToLinear(-calibrationDb);
 }
 
 float NeedleValue(float hold, float calibrationGain)

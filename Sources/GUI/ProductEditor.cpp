@@ -15,6 +15,7 @@
 #include "Sources/Plugin.h"
 #include "Sources/Preferences.h"
 #include "Sources/Processing/ProcessingModule.h"
+#include "TesselDSP/Core/Util.h"
 
 using namespace VSTGUI;
 
@@ -29,7 +30,7 @@ constexpr float METER_FLOOR_DB = -48.f;
 
 float HoldDb(float value)
 {
-    return value > 0.f ? logf(value) * 8.685889f : METER_FLOOR_DB;
+    return TesselDSP::LevelDb(value, METER_FLOOR_DB);
 }
 
 }  // namespace

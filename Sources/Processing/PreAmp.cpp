@@ -5,6 +5,7 @@
 #include "Individual/PreAmp/Parameters.h"
 #include "ModuleClipper.h"
 #include "PlexSDK/BaseEffect.h"
+#include "TesselDSP/Core/Util.h"
 
 namespace {
 
@@ -22,11 +23,6 @@ constexpr float BIAS_TARGET = -0.33333334f;
 float MakeUpDb(float x)
 {
     return ((3.3605f * x + 0.5186f) * x + 0.0264f) * x + 0.0084f;
-}
-
-float DbToLinear(float dB)
-{
-    return dB <= -144.5f ? 0.f : expf(dB * 0.115129255f);
 }
 
 }  // namespace
@@ -91,8 +87,8 @@ void CPreAmp::PreProcess(int)
         drive.amount = s;
         const float b = powf(s, 1.5f) * 0.8f;
         drive.gainDb = powf(b, 0.85f) * 27.f - 12.f;
-        drive.mainMakeUp = DbToLinear(MakeUpDb(s));
-        drive.fatMakeUp = DbToLinear(MakeUpDb(b));
+        drive.mainMakeUp = TesselDSP::DbToLinear(MakeUpDb(s));
+        drive.fatMakeUp = TesselDSP::DbToLinear(MakeUpDb(b));
     }
     const float biasTarget = biasOn ? BIAS_TARGET : 0.f;
 

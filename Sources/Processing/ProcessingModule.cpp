@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "PlexSDK/BaseEffect.h"
+#include "TesselDSP/Core/Util.h"
 
 CProcessingModule::CProcessingModule(CBaseEffect* o) : owner(o)
 {
@@ -125,8 +126,7 @@ namespace {
 // 10^(rate·ms/20); nothing left below -144.5 dB.
 float DecayFactor(float rate, float ms)
 {
-    const float dB = rate * ms;
-    return dB <= -144.5f ? 0.f : expf(dB * 0.115129254758358f);
+    return TesselDSP::DbToLinear(rate * ms);
 }
 
 void DecayLevel(CMeterCell& cell, float ms)

@@ -14,6 +14,7 @@
 #include "DenormalKiller.h"
 #include "FilterResponse.h"
 #include "Relaxed.h"
+#include "SectionStep.h"
 #include "Util.h"
 
 namespace TesselDSP
@@ -74,12 +75,9 @@ public:
 
     void ProcessStereo(T& left, T& right)
     {
-        const __m128d x = _mm_set_pd(static_cast<double>(right), static_cast<double>(left));
-        const __m128d s1 = _mm_load_pd(state1);
-        const __m128d s2 = _mm_load_pd(state2);
-        const __m128d y = _mm_add_pd(_mm_mul_pd(_mm_load_pd(pb0), x), s1);
-        _mm_store_pd(state1, _mm_add_pd(_mm_sub_pd(_mm_mul_pd(_mm_load_pd(pb1), x), _mm_mul_pd(_mm_load_pd(pa1), y)), s2));
-        _mm_store_pd(state2, _mm_sub_pd(_mm_mul_pd(_mm_load_pd(pb2), x), _mm_mul_pd(_mm_load_pd(pa2), y)));
+        CRun run = BeginRun();
+        const __m128d y = run.Step(_mm_set_pd(static_cast<double>(right), static_cast<double>(left)));
+        EndRun(run);
         left = static_cast<T>(_mm_cvtsd_f64(y));
         right = static_cast<T>(_mm_cvtsd_f64(_mm_unpackhi_pd(y, y)));
     }
@@ -87,36 +85,20 @@ public:
     // ProcessStereo over n samples in turn, the state kept in registers between them.
     void ProcessBlock(T* left, T* right, int n)
     {
-        const __m128d b0 = _mm_load_pd(pb0), b1 = _mm_load_pd(pb1), b2 = _mm_load_pd(pb2);
-        const __m128d a1 = _mm_load_pd(pa1), a2 = _mm_load_pd(pa2);
-        __m128d s1 = _mm_load_pd(state1), s2 = _mm_load_pd(state2);
+        CRun run = BeginRun();
         for (int k = 0; k < n; ++k)
         {
-            const __m128d x = _mm_set_pd(static_cast<double>(right[k]), static_cast<double>(left[k]));
-            const __m128d y = _mm_add_pd(_mm_mul_pd(b0, x), s1);
-            s1 = _mm_add_pd(_mm_sub_pd(_mm_mul_pd(b1, x), _mm_mul_pd(a1, y)), s2);
-            s2 = _mm_sub_pd(_mm_mul_pd(b2, x), _mm_mul_pd(a2, y));
+            const __m128d y = run.Step(_mm_set_pd(static_cast<double>(right[k]), static_cast<double>(left[k])));
             left[k] = static_cast<T>(_mm_cvtsd_f64(y));
             right[k] = static_cast<T>(_mm_cvtsd_f64(_mm_unpackhi_pd(y, y)));
         }
-        _mm_store_pd(state1, s1);
-        _mm_store_pd(state2, s2);
+        EndRun(run);
     }
 
     // Coefficients and state held by the caller, so that several filters can run side by side in
     // one loop with their state in registers. Step is ProcessStereo on a pair of doubles (left
     // low); the caller converts to and from T as ProcessStereo does.
-    struct CRun
-    {
-        __m128d b0, b1, b2, a1, a2, s1, s2;
-        __m128d Step(__m128d x)
-        {
-            const __m128d y = _mm_add_pd(_mm_mul_pd(b0, x), s1);
-            s1 = _mm_add_pd(_mm_sub_pd(_mm_mul_pd(b1, x), _mm_mul_pd(a1, y)), s2);
-            s2 = _mm_sub_pd(_mm_mul_pd(b2, x), _mm_mul_pd(a2, y));
-            return y;
-        }
-    };
+    using CRun = CSectionRegisters<CDouble2>;
     CRun BeginRun() const
     {
         return {_mm_load_pd(pb0), _mm_load_pd(pb1), _mm_load_pd(pb2), _mm_load_pd(pa1),
@@ -285,7 +267,7 @@ auto CBiquadFilter<T, M>::DesignRBJ(int t, U rate, U f0, U shape, U gain) -> CDe
     const U two = static_cast<U>(2);
     const U half = static_cast<U>(0.5);
     const U q = shape;
-    const U w0 = f0 * static_cast<U>(6.283185307179586) / rate;
+    const U w0 = f0 * static_cast<U>(TWO_PI) / rate;
     const U cs = static_cast<U>(std::cos(static_cast<double>(w0)));
     const U sn = static_cast<U>(std::sin(static_cast<double>(w0)));
     d.nearness = one - cs;
@@ -298,7 +280,7 @@ auto CBiquadFilter<T, M>::DesignRBJ(int t, U rate, U f0, U shape, U gain) -> CDe
     }
     else if (t <= kBiquadPeaking)
     {
-        const U x = q * static_cast<U>(0.34657359027997264) * w0 / sn;
+        const U x = q * static_cast<U>(HALF_LN2) * w0 / sn;
         alpha = static_cast<U>(std::sinh(static_cast<double>(x)) * static_cast<double>(sn));
     }
     if (t >= kBiquadPeaking)
@@ -364,8 +346,8 @@ auto CBiquadFilter<T, M>::DesignZLZ(int t, U rate, U f0, U shape, U gain) -> CDe
     const U one = static_cast<U>(1);
     const U two = static_cast<U>(2);
     const U g = gain;
-    const U V = static_cast<U>(FastPow2(static_cast<float>(std::fabs(g) * static_cast<U>(0.16609640474436813))));
-    const U K = static_cast<U>(std::tan(static_cast<double>(f0 * static_cast<U>(3.141592653589793) / rate)));
+    const U V = static_cast<U>(FastPow2(static_cast<float>(std::fabs(g) * static_cast<U>(DB_TO_LOG2))));
+    const U K = static_cast<U>(std::tan(static_cast<double>(f0 * static_cast<U>(PI) / rate)));
     const U K2 = K * K;
     d.nearness = K2;
     const U q = K / shape;

@@ -1,4 +1,5 @@
 #include "FilterResponse.h"
+#include "Util.h"
 
 #include <cmath>
 
@@ -10,7 +11,7 @@ CFilterResponseSpec::CFilterResponseSpec(double sampleRate, const double* freque
 {
     w.resize(static_cast<size_t>(numberOfPoints));
     for (int i = 0; i < numberOfPoints; ++i)
-        w[static_cast<size_t>(i)] = frequencies[i] * 6.283185307179586 / sampleRate;
+        w[static_cast<size_t>(i)] = frequencies[i] * TWO_PI / sampleRate;
 }
 
 const double* CFilterResponseSpec::Cached(std::vector<double>& cache, double (*function)(double), double factor)

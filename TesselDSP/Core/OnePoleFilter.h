@@ -9,6 +9,8 @@
 #include "DenormalKiller.h"
 #include "FilterResponse.h"
 #include "Relaxed.h"
+#include "SectionStep.h"
+#include "Util.h"
 
 namespace TesselDSP
 {
@@ -32,7 +34,7 @@ public:
         designedRate = sampleRate;
         type = newType;
         frequency = newFrequency;
-        const T p = std::exp(newFrequency * static_cast<T>(-6.283185307179586) / sampleRate);
+        const T p = std::exp(newFrequency * static_cast<T>(-TWO_PI) / sampleRate);
         if (newType == 0)
         {
             b0 = static_cast<T>(1) - p;
@@ -61,9 +63,9 @@ public:
 
     void ProcessStereo(T& left, T& right)
     {
-        const __m128d x = _mm_set_pd(static_cast<double>(right), static_cast<double>(left));
-        const __m128d y = _mm_add_pd(_mm_mul_pd(_mm_load_pd(pb0), x), _mm_load_pd(state));
-        _mm_store_pd(state, _mm_sub_pd(_mm_mul_pd(_mm_load_pd(pb1), x), _mm_mul_pd(_mm_load_pd(pa1), y)));
+        CRun run = BeginRun();
+        const __m128d y = run.Step(_mm_set_pd(static_cast<double>(right), static_cast<double>(left)));
+        _mm_store_pd(state, run.s);
         left = static_cast<T>(_mm_cvtsd_f64(y));
         right = static_cast<T>(_mm_cvtsd_f64(_mm_unpackhi_pd(y, y)));
     }
@@ -71,17 +73,14 @@ public:
     // ProcessStereo over n samples in turn, the state kept in a register between them.
     void ProcessBlock(T* left, T* right, int n)
     {
-        const __m128d b0 = _mm_load_pd(pb0), b1 = _mm_load_pd(pb1), a1 = _mm_load_pd(pa1);
-        __m128d s = _mm_load_pd(state);
+        CRun run = BeginRun();
         for (int k = 0; k < n; ++k)
         {
-            const __m128d x = _mm_set_pd(static_cast<double>(right[k]), static_cast<double>(left[k]));
-            const __m128d y = _mm_add_pd(_mm_mul_pd(b0, x), s);
-            s = _mm_sub_pd(_mm_mul_pd(b1, x), _mm_mul_pd(a1, y));
+            const __m128d y = run.Step(_mm_set_pd(static_cast<double>(right[k]), static_cast<double>(left[k])));
             left[k] = static_cast<T>(_mm_cvtsd_f64(y));
             right[k] = static_cast<T>(_mm_cvtsd_f64(_mm_unpackhi_pd(y, y)));
         }
-        _mm_store_pd(state, s);
+        _mm_store_pd(state, run.s);
     }
 
     // Multiplies this filter's magnitude into response (user-interface thread).
@@ -106,6 +105,12 @@ public:
     T GetSampleRate() const { return sampleRate; }
 
 private:
+    using CRun = COnePoleRegisters<CDouble2>;
+    CRun BeginRun() const
+    {
+        return {_mm_load_pd(pb0), _mm_load_pd(pb1), _mm_load_pd(pa1), _mm_load_pd(state)};
+    }
+
     void CopyToPairs()
     {
         pb0[0] = pb0[1] = static_cast<double>(b0.load());

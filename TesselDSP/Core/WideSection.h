@@ -1,21 +1,22 @@
 // Two stereo second-order sections in one AVX register, each in its own half, for owners that run
-// several sections side by side. Each lane does what CBiquadFilter::ProcessStereo does, without
-// fused multiply-adds (the target adds none), so results equal the SSE2 ones bit for bit. Callers
-// choose this path at run time (HasAvx).
+// several sections side by side. Each lane takes the section step CBiquadFilter::ProcessStereo
+// takes (SectionStep.h), so results equal the SSE2 ones bit for bit. Callers choose this path at
+// run time (HasAvx).
 #pragma once
 
 #include <emmintrin.h>
 #include <immintrin.h>
+
+#include <atomic>
+
+#include "SectionStep.h"
 
 #define TESSEL_AVX __attribute__((target("avx")))
 
 namespace TesselDSP
 {
 
-struct CWideSection
-{
-    __m256d b0, b1, b2, a1, a2, s1, s2;
-};
+using CWideSection = CSectionRegisters<CDouble4>;
 
 TESSEL_AVX inline __m256d Join(__m128d low, __m128d high)
 {
@@ -41,16 +42,26 @@ TESSEL_AVX inline void Narrow(const CWideSection& run, TLow& low, THigh& high)
 
 TESSEL_AVX inline __m256d WideStep(CWideSection& run, __m256d x)
 {
-    const __m256d y = _mm256_add_pd(_mm256_mul_pd(run.b0, x), run.s1);
-    run.s1 = _mm256_add_pd(_mm256_sub_pd(_mm256_mul_pd(run.b1, x), _mm256_mul_pd(run.a1, y)), run.s2);
-    run.s2 = _mm256_sub_pd(_mm256_mul_pd(run.b2, x), _mm256_mul_pd(run.a2, y));
+    CDouble4 y;
+    run.Step(x, y);
     return y;
 }
 
+// Cleared only by tests (AllowAvx), which run the SSE2 forms, what a processor without AVX runs,
+// on a processor that has it.
+inline std::atomic<bool> g_avxAllowed{true};
+
+// Whether the AVX forms run: the processor has AVX and no test has turned them off.
 inline bool HasAvx()
 {
     static const bool has = __builtin_cpu_supports("avx");
-    return has;
+    return has && g_avxAllowed.load(std::memory_order_relaxed);
+}
+
+// Test seam: false makes HasAvx answer false until allowed again.
+inline void AllowAvx(bool allowed)
+{
+    g_avxAllowed.store(allowed, std::memory_order_relaxed);
 }
 
 }  // namespace TesselDSP

@@ -142,7 +142,7 @@ private:
         const int count = activeCount;
         for (int i = 0; i < count; ++i)
             qTable[static_cast<size_t>(i)] =
-                -0.5f / cosf(static_cast<float>(order + 2 * i + 1) / static_cast<float>(2 * order) * 3.14159274f);
+                -0.5f / cosf(static_cast<float>(order + 2 * i + 1) / static_cast<float>(2 * order) * static_cast<float>(PI));
     }
 
     T sampleRate;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TesselDSP/EQ/VariableSlopeFilter.h"
+#include "tests/support/SimdPaths.h"
 
 namespace
 {
@@ -132,8 +133,9 @@ namespace
 
 // Blocks run the sections side by side, in a pipeline that fills and drains within each block;
 // every order, block lengths shorter and longer than the pipeline, and a high-pass chained with a
-// low-pass must give exactly the sample-by-sample results, state carried across blocks included.
-TEST_F(VariableSlope, BlocksEqualSampleBySample)
+// low-pass must give exactly the sample-by-sample results, state carried across blocks included,
+// on both SIMD paths.
+void ExpectBlocksEqualSampleBySample()
 {
     const int LENGTHS[] = {1, 2, 3, 5, 16, 37};
     for (int highOrder = 0; highOrder <= 8; ++highOrder)
@@ -174,6 +176,11 @@ TEST_F(VariableSlope, BlocksEqualSampleBySample)
                     }
                 }
         }
+}
+
+TEST_F(VariableSlope, BlocksEqualSampleBySample)
+{
+    ForEachSimdPath([] { ExpectBlocksEqualSampleBySample(); });
 }
 
 }  // namespace

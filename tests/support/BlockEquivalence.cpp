@@ -5,11 +5,14 @@
 
 #include <cmath>
 
+#include "SimdPaths.h"
 #include "Sources/Plugin.h"
 #include "Sources/Processing/ProcessingModule.h"
 #include "TempFolder.h"
 
-void ExpectBlockEqualsSampleBySample(int moduleId, const std::vector<CScheduledChange>& changes, int subBlocks)
+namespace {
+
+void ExpectOnePathEqual(int moduleId, const std::vector<CScheduledChange>& changes, int subBlocks)
 {
     constexpr int SUB_BLOCK = 16;
     const unsigned mxcsr = _mm_getcsr();
@@ -64,4 +67,11 @@ void ExpectBlockEqualsSampleBySample(int moduleId, const std::vector<CScheduledC
         EXPECT_EQ(ringBlock, ringSample);
     }
     _mm_setcsr(mxcsr);
+}
+
+}  // namespace
+
+void ExpectBlockEqualsSampleBySample(int moduleId, const std::vector<CScheduledChange>& changes, int subBlocks)
+{
+    ForEachSimdPath([&] { ExpectOnePathEqual(moduleId, changes, subBlocks); });
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Sources/Processing/ProcessingModule.h"
+#include "TesselDSP/Core/Util.h"
 #include "ViewMath.h"
 
 using namespace VSTGUI;
@@ -57,7 +58,7 @@ void CEqView::Update(CProcessingModule* module)
     float largest = 0.f;
     for (double& r : response)
     {
-        r = r > 0.0 ? log(r) * 8.685889638065037 : -144.5;
+        r = r > 0.0 ? log(r) * TesselDSP::LN_TO_DB : TesselDSP::SILENCE_DB;
         const float magnitude = static_cast<float>(std::fabs(r));
         if (magnitude > largest)
             largest = magnitude;

@@ -7,6 +7,7 @@
 
 #include "Platform/gui/vstgui.h"
 #include "TesselDSP/Core/FilterResponse.h"
+#include "ViewMath.h"
 
 class CProcessingModule;
 
@@ -35,8 +36,8 @@ private:
     std::vector<VSTGUI::CPointF> points;
     int n;
     VSTGUI::CRect plotRect;
-    double logMax = 9.903487552536127;  // ln 20000
-    double logMin = 2.995732273553991;  // ln 20
+    double logMax = AnalysisView::LN_HIGHEST_HZ;
+    double logMin = AnalysisView::LN_LOWEST_HZ;
     double sampleRate;
     bool autoRange;
     std::unique_ptr<TesselDSP::CFilterResponseSpec> responseGrid;

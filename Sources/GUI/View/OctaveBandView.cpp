@@ -9,7 +9,7 @@ using namespace VSTGUI;
 
 namespace
 {
-constexpr float SILENCE_DB = -144.5f;
+using TesselDSP::SILENCE_DB;
 constexpr float PEAK_FALL = 0.985f;
 }  // namespace
 

@@ -11,7 +11,7 @@ namespace
 {
 // The bin of a frequency is f * 4094 / rate (not the FFT size 4096).
 constexpr float BIN_SCALE = 4094.f;
-constexpr float SILENCE_DB = -144.5f;
+using TesselDSP::SILENCE_DB;
 }  // namespace
 
 CSpectrumView::CSpectrumView(const CRect& size, CFrame* frame)

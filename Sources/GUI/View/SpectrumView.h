@@ -6,6 +6,7 @@
 
 #include "Platform/gui/vstgui.h"
 #include "Sources/Processing/analyzer/Analyzer.h"
+#include "ViewMath.h"
 
 class CCircularBuffer;
 
@@ -38,7 +39,7 @@ private:
     std::vector<VSTGUI::CPointF> points;
     int count = 0;
     VSTGUI::CRect plotRect;
-    float logMax = 9.903487552536127f;  // ln 20000
-    float logMin = 2.995732273553991f;  // ln 20
+    float logMax = static_cast<float>(AnalysisView::LN_HIGHEST_HZ);
+    float logMin = static_cast<float>(AnalysisView::LN_LOWEST_HZ);
     std::vector<float> block;
 };

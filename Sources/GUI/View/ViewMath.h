@@ -4,16 +4,18 @@
 #include <cmath>
 
 #include "Platform/gui/vstgui.h"
+#include "TesselDSP/Core/Util.h"
 
 namespace AnalysisView
 {
 
-// 20 log10 x, computed as ln x times 20 / ln 10 in single precision; `floor` for x at or below 0
-// (and NaN), which every view places far outside its plot.
-inline float LevelDb(float x, float floor)
-{
-    return x > 0.f ? logf(x) * 8.685889f : floor;
-}
+// 20 log10 x in single precision; `floor` for x at or below 0 (and NaN), which every view places
+// far outside its plot.
+using TesselDSP::LevelDb;
+
+// The frequency axes run from 20 Hz to 20 kHz, evenly in ln f.
+constexpr double LN_LOWEST_HZ = 2.995732273553991;   // ln 20
+constexpr double LN_HIGHEST_HZ = 9.903487552536127;  // ln 20000
 
 // A pixel coordinate truncated toward zero like a cast; values far outside any display, infinite
 // or NaN are held at a distance from it, so that the conversion can never overflow.

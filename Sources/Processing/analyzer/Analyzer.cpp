@@ -1,10 +1,13 @@
 #include "Analyzer.h"
+#include "TesselDSP/Core/Util.h"
 
 #include <cmath>
 #include <cstring>
 
 namespace
 {
+
+constexpr float TWO_PI_FLOAT = static_cast<float>(TesselDSP::TWO_PI);
 
 // Third-octave centres as the band view labels them (3100, not 3150).
 const float kFreqValues[CAnalyzer::NUM_BANDS] = {
@@ -214,7 +217,7 @@ void CAnalyzer::ComputeSpectrum(int count)
 {
     const int n = fftSize;
     const float framesPerDecay = sampleRate * DecayTime(decayIndex) / static_cast<float>(n);
-    const float e = framesPerDecay > 0.f ? expf(-6.28318548f / framesPerDecay) : 0.f;
+    const float e = framesPerDecay > 0.f ? expf(-TWO_PI_FLOAT / framesPerDecay) : 0.f;
 
     hopCounter -= count;
     if (hopCounter >= 0)
@@ -224,7 +227,7 @@ void CAnalyzer::ComputeSpectrum(int count)
     // One frame over the ring's whole content, the newest n samples, oldest first.
     for (int i = 0; i < n; ++i)
     {
-        const float window = hannWindow ? (1.f - cosf(static_cast<float>(i) * 6.28318548f / static_cast<float>(n - 1))) * 0.5f : 1.f;
+        const float window = hannWindow ? (1.f - cosf(static_cast<float>(i) * TWO_PI_FLOAT / static_cast<float>(n - 1))) * 0.5f : 1.f;
         fftInput[i].re = fftRing.GetSample(i) * window;
         fftInput[i].im = 0.0;
     }
@@ -253,7 +256,7 @@ void CAnalyzer::ComputeSpectrum(int count)
 void CAnalyzer::ComputeBands(const float* input, int count)
 {
     const float decaySamples = DecayTime(decayIndex) * 0.001f * sampleRate;
-    const float e = decaySamples > 0.f ? expf(-6.28318548f / decaySamples) : 0.f;
+    const float e = decaySamples > 0.f ? expf(-TWO_PI_FLOAT / decaySamples) : 0.f;
     // -2000 / fs dB per sample; no fall without a rate.
     const float fall = sampleRate > 0.f ? 1.f / powf(10.f, 10.f / (sampleRate * 0.1f)) : 0.f;
 

@@ -1,4 +1,5 @@
 #include "fxFilters.h"
+#include "TesselDSP/Core/Util.h"
 
 #include <cmath>
 #include <cstdint>
@@ -11,10 +12,10 @@ void fxFilters::calc_filter_coeffs(int type, double frequency, double sampleRate
     if (!(sampleRate > 0.0) || !(frequency > 0.0) || !(frequency < sampleRate * 0.5))
         return;
 
-    const double w = frequency * 6.283185307179586 / sampleRate;
+    const double w = frequency * TesselDSP::TWO_PI / sampleRate;
     const double sn = std::sin(w);
     const double cs = std::cos(w);
-    const double alpha = qIsBandwidth ? sn * std::sinh(0.34657359027997264 * q * w / sn) : sn / (2.0 * q);
+    const double alpha = qIsBandwidth ? sn * std::sinh(TesselDSP::HALF_LN2 * q * w / sn) : sn / (2.0 * q);
     double n0 = 0.0, n1 = 0.0, n2 = 0.0, d0 = 1.0, d1 = 0.0, d2 = 0.0;
     if (type >= 0 && type <= 5)
     {

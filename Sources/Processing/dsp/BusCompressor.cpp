@@ -68,14 +68,14 @@ void CBusCompressor::GainsOf(const float* h, float* gains, int n)
     {
         const __m128 x = _mm_loadu_ps(h + k);
         // Outside 0..120 dB (never from the followers) the scalar form answers.
-        const __m128 inside = _mm_and_ps(_mm_cmpge_ps(x, _mm_setzero_ps()), _mm_cmplt_ps(x, _mm_set1_ps(120.f)));
+        const __m128 inside = _mm_and_ps(_mm_cmpge_ps(x, _mm_setzero_ps()), _mm_cmplt_ps(x, _mm_set1_ps(-TesselDSP::GAIN_FLOOR_DB)));
         if (_mm_movemask_ps(inside) != 0xF)
         {
             for (int i = k; i < k + 4; ++i)
                 gains[i] = GainOf(h[i]);
             continue;
         }
-        _mm_storeu_ps(gains + k, FastPow2x4(_mm_mul_ps(x, _mm_set1_ps(-0.166096404f))));
+        _mm_storeu_ps(gains + k, FastPow2x4(_mm_mul_ps(x, _mm_set1_ps(-static_cast<float>(TesselDSP::DB_TO_LOG2)))));
     }
     for (; k < n; ++k)
         gains[k] = GainOf(h[k]);

@@ -60,7 +60,10 @@ public:
     }
 
     // The gain for a smoothed reduction of h dB (positive); silence from 120 dB on.
-    static float GainOf(float h) { return h >= 120.f ? 0.f : TesselDSP::FastPow2(h * -0.166096404f); }
+    static float GainOf(float h)
+    {
+        return h >= -TesselDSP::GAIN_FLOOR_DB ? 0.f : TesselDSP::FastPow2(h * -static_cast<float>(TesselDSP::DB_TO_LOG2));
+    }
     // GainOf of each value, bit for bit, four at a time.
     static void GainsOf(const float* h, float* gains, int n);
 
