@@ -78,8 +78,9 @@ void CBaseEffect::SetSampleRate(float rate)
     sampleRate = rate;
     for (int i = 0; i < numParameters; ++i)
     {
-        // One smoothing step per 16-sample sub-block: the denominator counts sub-blocks.
-        const float b = expf(-static_cast<float>(TesselDSP::TWO_PI) / (parameters[i].smoothingMs * 0.0625f * 0.001f * rate));
+        // One smoothing step per sub-block: the denominator counts sub-blocks.
+        const float subBlocks = parameters[i].smoothingMs * (1.f / SUB_BLOCK_SIZE) * 0.001f * rate;
+        const float b = expf(-static_cast<float>(TesselDSP::TWO_PI) / subBlocks);
         smoothers[i].b = b;
         smoothers[i].a = 1.f - b;
     }

@@ -63,6 +63,10 @@ struct MODULATION
     float amounts[MAX_MODULATION_SOURCES] = {};
 };
 
+// Smoothing, queued MIDI changes and the modules' settings advance once per sub-block of at most
+// this many samples.
+constexpr int SUB_BLOCK_SIZE = 16;
+
 constexpr int MIDI_CONTROLLERS = 128;
 constexpr int PROGRAM_PATH_SIZE = 2048;
 

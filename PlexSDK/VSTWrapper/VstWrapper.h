@@ -7,7 +7,6 @@
 
 class CBaseEffect;
 
-constexpr int SUB_BLOCK_SIZE = 16;
 constexpr VstInt32 WRAPPER_FORMAT_REQUEST = VstFourCC('W', 'r', 'p', 'V');
 
 // Format codes a wrapper announces through the 'WrpV' request.

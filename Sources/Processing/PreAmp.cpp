@@ -5,13 +5,13 @@
 #include "Individual/PreAmp/Parameters.h"
 #include "ModuleClipper.h"
 #include "PlexSDK/BaseEffect.h"
+#include "ProcessingModule.h"
 #include "TesselDSP/Core/Util.h"
 
 namespace {
 
 using namespace PreAmp;
 
-constexpr float STAGE_RATE = 44100.f;
 constexpr double VU_CORNER_HZ = 2.0;
 constexpr double VU_Q = 0.7071067811865476;
 // Re-aimed every sub-block, so the drive mix closes 1/16 of the remaining distance per sub-block.
@@ -28,7 +28,7 @@ float MakeUpDb(float x)
 }  // namespace
 
 CPreAmp::CPreAmp(CBaseEffect* e)
-    : effect(e), mainStage(STAGE_RATE), fatStage(STAGE_RATE), inputVu(STAGE_RATE), outputVu(STAGE_RATE)
+    : effect(e), mainStage(MODULE_RATE), fatStage(MODULE_RATE), inputVu(MODULE_RATE), outputVu(MODULE_RATE)
 {
     ConfigureModuleClipper(clipper);
     inputVu.Set(TesselDSP::kBiquadLowPass, VU_CORNER_HZ, VU_Q, 0.0);
@@ -159,13 +159,12 @@ void CPreAmp::ProcessSample(float& left, float& right)
 
 void CPreAmp::ProcessBlock(float* left, float* right, int n)
 {
-    constexpr int PIECE = 16;
-    for (int start = 0; start < n; start += PIECE)
+    for (int start = 0; start < n; start += SUB_BLOCK_SIZE)
     {
-        const int m = n - start < PIECE ? n - start : PIECE;
+        const int m = n - start < SUB_BLOCK_SIZE ? n - start : SUB_BLOCK_SIZE;
         float* io[2] = {left + start, right + start};
 
-        double levelL[PIECE], levelR[PIECE];
+        double levelL[SUB_BLOCK_SIZE], levelR[SUB_BLOCK_SIZE];
         for (int k = 0; k < m; ++k)
         {
             levelL[k] = std::fabs(static_cast<double>(io[0][k]));
@@ -175,7 +174,7 @@ void CPreAmp::ProcessBlock(float* left, float* right, int n)
         vu[kVuInLeft].level = static_cast<float>(levelL[m - 1]);
         vu[kVuInRight].level = static_cast<float>(levelR[m - 1]);
 
-        float l[PIECE], r[PIECE], pL[PIECE], pR[PIECE];
+        float l[SUB_BLOCK_SIZE], r[SUB_BLOCK_SIZE], pL[SUB_BLOCK_SIZE], pR[SUB_BLOCK_SIZE];
         for (int k = 0; k < m; ++k)
         {
             l[k] = io[0][k];

@@ -49,10 +49,8 @@ public:
     }
 
     float GetDriveFade() const { return driveFade.value; }
-    float GetPhaseFade() const { return phaseFade.value; }
     float GetMainMakeUp() const { return mainMakeUp; }
     float GetFatMakeUp() const { return fatMakeUp; }
-    const TesselDSP::CTubeDrive<float>& GetMainStage() const { return mainStage; }
     const TesselDSP::CTubeDrive<float>& GetFatStage() const { return fatStage; }
 
 private:

@@ -7,12 +7,11 @@
 #include <cstdint>
 
 #include "Fade.h"
+#include "PlexSDK/BaseEffect.h"
 #include "Sources/Processing/dsp/CircularBuffer.h"
 #include "TesselDSP/Core/FilterResponse.h"
 #include "TesselDSP/Core/Relaxed.h"
 #include "TesselDSP/Core/RmsDetector.h"
-
-class CBaseEffect;
 
 // Accumulator: running maximum since the last decay (audio thread). Display: what is shown
 // (written by the decay on the user-interface thread).
@@ -40,6 +39,8 @@ enum EMeterChannel
     kMeterChannels
 };
 
+// The rate a module is built at, before the host's arrives.
+constexpr float MODULE_RATE = 44100.f;
 constexpr int ANALYSIS_RING_SIZE = 8192;
 constexpr float METER_RMS_WINDOW_MS = 300.f;
 
@@ -93,7 +94,6 @@ public:
     // pushes, and while a host may set a new rate from any thread.
     CCircularBuffer& GetAnalysisRing() { return analysis; }
     const CCircularBuffer& GetAnalysisRing() const { return analysis; }
-    CBaseEffect* GetOwner() const { return owner; }
     float GetSampleRate() const { return sampleRate; }
 
 protected:
@@ -260,21 +260,6 @@ private:
     {
         MeterChannel(first, left);
         MeterChannel(first + 1, right);
-    }
-};
-
-// Runs a module's own ProcessSample over a sub-block without a virtual call per sample; the
-// result is the same as calling ProcessSample sample by sample.
-template <typename TModule>
-class CBlockModule : public CProcessingModule
-{
-public:
-    using CProcessingModule::CProcessingModule;
-    void ProcessBlock(float* left, float* right, int n) override
-    {
-        TModule* self = static_cast<TModule*>(this);
-        for (int k = 0; k < n; ++k)
-            self->TModule::ProcessSample(left[k], right[k]);
     }
 };
 

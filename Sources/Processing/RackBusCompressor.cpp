@@ -10,7 +10,6 @@ namespace {
 
 using namespace BusComp;
 
-constexpr float MODULE_RATE = 44100.f;
 constexpr int ENTRIES = 7;
 
 // By the Ratio entry: the knee half-width in dB and the ratio.
@@ -146,26 +145,26 @@ void CRackBusCompressor::ProcessBlock(float* left, float* right, int n)
 
 void CRackBusCompressor::ProcessChunk(float* left, float* right, int n)
 {
-    float fades[MAX_CHUNK];
+    float fades[SUB_BLOCK_SIZE];
     const int active = AdvanceFade(fades, n);
 
     // Stage by stage over the chunk, so that the work of neighbouring samples overlaps.
-    float gainedL[MAX_CHUNK], gainedR[MAX_CHUNK], scL[MAX_CHUNK], scR[MAX_CHUNK];
+    float gainedL[SUB_BLOCK_SIZE], gainedR[SUB_BLOCK_SIZE], scL[SUB_BLOCK_SIZE], scR[SUB_BLOCK_SIZE];
     GainInput(left, right, gainedL, gainedR, scL, scR, active);
     MeterInputBlock(gainedL, gainedR, active);
     if (sidechainFilterOn)
         sidechainFilter.ProcessBlock(scL, scR, active);
     MeterSidechainBlock(scL, scR, active);
 
-    float reductions[MAX_CHUNK];
+    float reductions[SUB_BLOCK_SIZE];
     compressor.ComputeTargets(scL, scR, reductions, active);
     for (int k = 0; k < active; ++k)
         reductions[k] = compressor.Follow(reductions[k]);
     MeterVuMagnitudeBlock(reductions, active);
 
-    float gains[MAX_CHUNK];
+    float gains[SUB_BLOCK_SIZE];
     dsp::CBusCompressor::GainsOf(reductions, gains, active);
-    float outL[MAX_CHUNK], outR[MAX_CHUNK];
+    float outL[SUB_BLOCK_SIZE], outR[SUB_BLOCK_SIZE];
     for (int k = 0; k < active; ++k)
     {
         outL[k] = gainedL[k] * gains[k];

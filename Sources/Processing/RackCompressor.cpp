@@ -11,8 +11,6 @@ namespace {
 
 using namespace Comp;
 
-constexpr float MODULE_RATE = 44100.f;
-
 // The Knee switch: "Soft" puts the compressor's threshold 12 dB below the control with a 12 dB
 // knee, "Hard" 20 dB below with a 6 dB knee.
 float ThresholdBelowControl(bool soft)
@@ -120,12 +118,12 @@ void CRackCompressor::ProcessBlock(float* left, float* right, int n)
 
 void CRackCompressor::ProcessChunk(float* left, float* right, int n)
 {
-    float fades[MAX_CHUNK];
+    float fades[SUB_BLOCK_SIZE];
     const int active = AdvanceFade(fades, n);
 
     // Stage loops with the independent recursions of a stage in one loop (meters, filter sections,
     // detectors), so that they overlap; state lives in locals over each loop.
-    float gainedL[MAX_CHUNK], gainedR[MAX_CHUNK], scL[MAX_CHUNK], scR[MAX_CHUNK];
+    float gainedL[SUB_BLOCK_SIZE], gainedR[SUB_BLOCK_SIZE], scL[SUB_BLOCK_SIZE], scR[SUB_BLOCK_SIZE];
     for (int k = 0; k < active; ++k)
     {
         float l = left[k], r = right[k];
@@ -135,7 +133,7 @@ void CRackCompressor::ProcessChunk(float* left, float* right, int n)
     }
     if (sidechainFilterOn)
         sidechainFilter.ProcessOnePoleBlock(scL, scR, active);
-    float meanSquaresL[MAX_CHUNK], meanSquaresR[MAX_CHUNK];
+    float meanSquaresL[SUB_BLOCK_SIZE], meanSquaresR[SUB_BLOCK_SIZE];
     float sidechainPeak = 0.f;
     CPairMeterRun inputMeter(*this, kInLeft);
     TesselDSP::CRmsPairRun<float> detector = compressor.BeginDetectorRun();
@@ -148,7 +146,7 @@ void CRackCompressor::ProcessChunk(float* left, float* right, int n)
     inputMeter.Finish();
     MeterSidechainPeak(sidechainPeak);
 
-    float levels[MAX_CHUNK], reductions[MAX_CHUNK], gains[MAX_CHUNK];
+    float levels[SUB_BLOCK_SIZE], reductions[SUB_BLOCK_SIZE], gains[SUB_BLOCK_SIZE];
     compressor.DetectLevels(meanSquaresL, meanSquaresR, levels, active);
     const dsp::CCompressorLimiter::CCurve curve = compressor.GetCurve();
     float vuPeak = 0.f;
@@ -161,7 +159,7 @@ void CRackCompressor::ProcessChunk(float* left, float* right, int n)
     TesselDSP::DbToGainBlock(reductions, gains, active);
 
     const float directGain = direct, makeUp = curve.makeUpGain;
-    float outL[MAX_CHUNK], outR[MAX_CHUNK];
+    float outL[SUB_BLOCK_SIZE], outR[SUB_BLOCK_SIZE];
     for (int k = 0; k < active; ++k)
     {
         const float g = gains[k] * makeUp;

@@ -8,7 +8,6 @@ namespace {
 
 using namespace Exciter;
 
-constexpr float MODULE_RATE = 44100.f;
 // The EQ view: while it shows, the exciter's curve follows the knobs even with the exciter out.
 constexpr float DISPLAY_EQ = 1.f;
 
@@ -144,15 +143,15 @@ void CRackExciter::ProcessSample(float& left, float& right)
 
 void CRackExciter::ProcessBlock(float* left, float* right, int n)
 {
-    for (int start = 0; start < n; start += MAX_CHUNK)
-        ProcessChunk(left + start, right + start, n - start < MAX_CHUNK ? n - start : MAX_CHUNK);
+    for (int start = 0; start < n; start += SUB_BLOCK_SIZE)
+        ProcessChunk(left + start, right + start, n - start < SUB_BLOCK_SIZE ? n - start : SUB_BLOCK_SIZE);
 }
 
 void CRackExciter::ProcessChunk(float* left, float* right, int n)
 {
     // Fade values first. Both fades are 0 together only once both have arrived there, so the
     // processed samples lead the chunk and the rest stay untouched, as sample by sample.
-    float a[MAX_CHUNK], b[MAX_CHUNK];
+    float a[SUB_BLOCK_SIZE], b[SUB_BLOCK_SIZE];
     int active = 0;
     for (; active < n; ++active)
     {
@@ -162,7 +161,7 @@ void CRackExciter::ProcessChunk(float* left, float* right, int n)
             break;
     }
 
-    float dryL[MAX_CHUNK], dryR[MAX_CHUNK], l[MAX_CHUNK], r[MAX_CHUNK];
+    float dryL[SUB_BLOCK_SIZE], dryR[SUB_BLOCK_SIZE], l[SUB_BLOCK_SIZE], r[SUB_BLOCK_SIZE];
     for (int k = 0; k < active; ++k)
     {
         float x = left[k], y = right[k];

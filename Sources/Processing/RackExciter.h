@@ -35,7 +35,6 @@ public:
     float GetWidthFade() const { return widthFade.value; }
 
 private:
-    static constexpr int MAX_CHUNK = 16;
     void ProcessChunk(float* left, float* right, int n);
 
     TesselDSP::CVariableSoftnessClipper<float> clipper;

@@ -11,8 +11,6 @@ namespace {
 
 using namespace Gate;
 
-constexpr float MODULE_RATE = 44100.f;
-
 // The control's -30..10 dB becomes -76..-8 dB, its 0..40 dB range 0..47.44 dB.
 constexpr float THRESHOLD_SCALE = 1.7f;
 constexpr float THRESHOLD_OFFSET_DB = -25.f;
@@ -154,19 +152,19 @@ void CRackGate::ProcessBlock(float* left, float* right, int n)
 
 void CRackGate::ProcessChunk(float* left, float* right, int n)
 {
-    float fades[MAX_CHUNK];
+    float fades[SUB_BLOCK_SIZE];
     const int active = AdvanceFade(fades, n);
 
     // Stage loops with the independent recursions of a stage in one loop (meters, filter sections,
     // detectors), so that they overlap; state lives in locals over each loop.
-    float l[MAX_CHUNK], r[MAX_CHUNK], scL[MAX_CHUNK], scR[MAX_CHUNK];
+    float l[SUB_BLOCK_SIZE], r[SUB_BLOCK_SIZE], scL[SUB_BLOCK_SIZE], scR[SUB_BLOCK_SIZE];
     GainInput(left, right, l, r, scL, scR, active);
 
     // A first-order filter (order 1) has no second-order sections: the high-pass one runs ahead of
     // the chain, the low-pass one after it.
     if (highPassOn)
         highPass.ProcessOnePoleBlock(scL, scR, active);
-    float meanSquaresL[MAX_CHUNK], meanSquaresR[MAX_CHUNK];
+    float meanSquaresL[SUB_BLOCK_SIZE], meanSquaresR[SUB_BLOCK_SIZE];
     CPairMeterRun inputMeter(*this, kInLeft);
     TesselDSP::CRmsPairRun<float> detector = gate.BeginDetectorRun();
     if (lowPassOn && lowPass.GetOrder() % 2 != 0)
@@ -192,7 +190,7 @@ void CRackGate::ProcessChunk(float* left, float* right, int n)
     inputMeter.Finish();
     MeterSidechainBlock(scL, scR, active);
 
-    float changes[MAX_CHUNK], gains[MAX_CHUNK];
+    float changes[SUB_BLOCK_SIZE], gains[SUB_BLOCK_SIZE];
     gate.ComputeGainChanges(meanSquaresL, meanSquaresR, changes, active);
     TesselDSP::DbToGainBlock(changes, gains, active);
     for (int k = 0; k < active; ++k)

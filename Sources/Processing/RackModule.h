@@ -11,10 +11,7 @@
 class CRackModule : public CProcessingModule
 {
 public:
-    static constexpr int MAX_CHUNK = 16;  // one sub-block
-
     float GetFadeValue() const { return fade.value; }
-    bool IsClipperOn() const { return clipperOn; }
 
 protected:
     explicit CRackModule(CBaseEffect* owner);
@@ -37,8 +34,8 @@ protected:
     template <typename TModule>
     void ProcessInChunks(TModule& module, float* left, float* right, int n)
     {
-        for (int start = 0; start < n; start += MAX_CHUNK)
-            module.ProcessChunk(left + start, right + start, n - start < MAX_CHUNK ? n - start : MAX_CHUNK);
+        for (int start = 0; start < n; start += SUB_BLOCK_SIZE)
+            module.ProcessChunk(left + start, right + start, n - start < SUB_BLOCK_SIZE ? n - start : SUB_BLOCK_SIZE);
     }
 
     // Advances the fade over n samples into fades and answers how many samples are processed. A

@@ -9,7 +9,6 @@ namespace {
 
 using namespace PulseEq;
 
-constexpr float MODULE_RATE = 44100.f;
 constexpr int HIGH_PASS_ORDER = 2;
 constexpr int HIGH_PASS_TYPE = 1;
 
@@ -108,10 +107,10 @@ void CRackPulseEq::ProcessBlock(float* left, float* right, int n)
 
 void CRackPulseEq::ProcessChunk(float* left, float* right, int n)
 {
-    float fades[MAX_CHUNK];
+    float fades[SUB_BLOCK_SIZE];
     const int active = AdvanceFade(fades, n);
 
-    float l[MAX_CHUNK], r[MAX_CHUNK];
+    float l[SUB_BLOCK_SIZE], r[SUB_BLOCK_SIZE];
     for (int k = 0; k < active; ++k)
     {
         l[k] = left[k];

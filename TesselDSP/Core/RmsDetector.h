@@ -65,7 +65,6 @@ public:
     }
 
     T GetMeanSquare() const { return meanSquare; }
-    T GetWindow() const { return window; }
 
     // The level Process answers for a mean square.
     static T LevelOf(T m)

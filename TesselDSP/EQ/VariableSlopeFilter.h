@@ -131,7 +131,6 @@ public:
     }
 
     int GetOrder() const { return currentOrder; }
-    int GetMaximumOrder() const { return maximumOrder; }
     T GetSampleRate() const { return sampleRate; }
 
 private:

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "DspTestSupport.h"
 #include "Sources/Processing/analyzer/Analyzer.h"
+#include "tests/support/DspTestSupport.h"
 
 namespace
 {

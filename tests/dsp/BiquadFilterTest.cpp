@@ -1,6 +1,6 @@
 // The second-order section driven with sines: measured gain against its own magnitude function
 // and against the analog prototype mapped by the bilinear transform.
-#include "DspTestSupport.h"
+#include "tests/support/DspTestSupport.h"
 
 #include <gtest/gtest.h>
 

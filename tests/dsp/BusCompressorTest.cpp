@@ -4,8 +4,8 @@
 #include <limits>
 #include <vector>
 
-#include "DspTestSupport.h"
 #include "Sources/Processing/dsp/BusCompressor.h"
+#include "tests/support/DspTestSupport.h"
 
 namespace {
 

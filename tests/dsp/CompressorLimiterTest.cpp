@@ -2,8 +2,8 @@
 // values worked out from the curve's definition.
 #include <cmath>
 
-#include "DspTestSupport.h"
 #include "Sources/Processing/dsp/CompressorLimiter.h"
+#include "tests/support/DspTestSupport.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Every filter, follower and detector switches denormals off for its lifetime and gives the
 // control register back as it found it.
-#include "DspTestSupport.h"
+#include "tests/support/DspTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <xmmintrin.h>

@@ -6,10 +6,11 @@
 #include <functional>
 #include <vector>
 
-#include "DspTestSupport.h"
 #include "TesselDSP/Other/SonicMax.h"
 #include "TesselDSP/Other/Surround.h"
+#include "tests/support/DspTestSupport.h"
 #include "tests/support/ExciterModel.h"
+#include "tests/support/ReferenceModels.h"
 
 namespace {
 
@@ -18,6 +19,9 @@ using dsptest::PI;
 using namespace TesselDSP;
 using Complex = std::complex<double>;
 using excitermodel::CBands;
+using excitermodel::ClippedFundamental;
+using reference::BilinearHighPass;
+using reference::BilinearLowPass;
 using excitermodel::DbToLinear;
 using excitermodel::ExciterBands;
 using excitermodel::ExciterGain;
@@ -25,14 +29,7 @@ using excitermodel::Fundamental;
 
 std::vector<float> Noise(size_t n, unsigned seed)
 {
-    std::vector<float> x(n);
-    unsigned state = seed;
-    for (float& v : x)
-    {
-        state = state * 1664525u + 1013904223u;
-        v = static_cast<float>(static_cast<double>(state >> 8) / 16777216.0 * 2.0 - 1.0);
-    }
-    return x;
+    return dsptest::SymmetricNoise(n, seed, 1.f);
 }
 
 using SonicMax = CDspTest;
@@ -229,27 +226,6 @@ TEST_F(SonicMax, ResetReturnsToTheFreshState)
     }
 }
 
-// Bilinear first-order sections with the corner prewarped: K = tan(pi fc / fs).
-Complex LowPass(double fc, double f, double rate)
-{
-    const double k = std::tan(PI * fc / rate);
-    const Complex zi = std::polar(1.0, -2.0 * PI * f / rate);
-    return k / (1.0 + k) * (1.0 + zi) / (1.0 + (k - 1.0) / (k + 1.0) * zi);
-}
-
-Complex HighPass(double fc, double f, double rate)
-{
-    const double k = std::tan(PI * fc / rate);
-    const Complex zi = std::polar(1.0, -2.0 * PI * f / rate);
-    return 1.0 / (1.0 + k) * (1.0 - zi) / (1.0 + (k - 1.0) / (k + 1.0) * zi);
-}
-
-// Fundamental of the soft clip 1.5 u - 0.5 u^3, u = 0.65 x, for a sine of amplitude a (|u| <= 1).
-double ClippedFundamental(double a)
-{
-    const double u = 0.65 * a;
-    return 1.5 * u - 0.375 * u * u * u;
-}
 
 TEST_F(Surround, WidensSideAndLiftsTheMiddleBand)
 {
@@ -287,8 +263,9 @@ TEST_F(Surround, WidensSideAndLiftsTheMiddleBand)
                     EXPECT_TRUE(exactPair);
                     // Middle: (L + R) 0.35 = 0.7 x through 200 Hz high-pass and 8 kHz low-pass.
                     // Side: L - R = 2 x through the 5 kHz low-pass.
-                    const Complex added = mono ? middleGain * 0.7 * HighPass(200, f, rate) * LowPass(8000, f, rate)
-                                               : sideGain * 2.0 * LowPass(5000, f, rate);
+                    const Complex band = BilinearHighPass(200, f, rate) * BilinearLowPass(8000, f, rate);
+                    const Complex added =
+                        mono ? middleGain * 0.7 * band : sideGain * 2.0 * BilinearLowPass(5000, f, rate);
                     const double expected = ClippedFundamental(amplitude * std::abs(1.0 + added)) / amplitude;
                     const double measured = Fundamental(left, f, rate, static_cast<size_t>(rate) / 2) / amplitude;
                     EXPECT_NEAR(dsptest::ToDb(measured), dsptest::ToDb(expected), 0.002);

@@ -5,9 +5,9 @@
 #include <complex>
 #include <vector>
 
-#include "DspTestSupport.h"
 #include "TesselDSP/Core/BiquadFilter.h"
 #include "TesselDSP/Core/FilterResponse.h"
+#include "tests/support/DspTestSupport.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // Every second-order section the products design, over the rates from 44.1 to 768 kHz and the
 // corners, slopes and gains their parameters allow: the poles it runs with lie inside the unit
 // circle and where the analog prototype, mapped by the bilinear transform, puts them.
-#include "DspTestSupport.h"
+#include "tests/support/DspTestSupport.h"
 
 #include <gtest/gtest.h>
 

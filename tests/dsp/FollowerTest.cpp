@@ -1,5 +1,5 @@
 // Time constants of the followers and the RMS detector, measured from step responses.
-#include "DspTestSupport.h"
+#include "tests/support/DspTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Gain ramps sample by sample, against the straight line from the old gain to 10^(dB/20).
-#include "DspTestSupport.h"
+#include "tests/support/DspTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "DspTestSupport.h"
 #include "Sources/Processing/dsp/GateExpander.h"
+#include "tests/support/DspTestSupport.h"
 
 namespace {
 

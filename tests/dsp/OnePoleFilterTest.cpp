@@ -1,5 +1,5 @@
 // The first-order section: an RC filter's time constant and gains, and its magnitude function.
-#include "DspTestSupport.h"
+#include "tests/support/DspTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The block oversampler: its factors and stages, its 2x stages in cascade, the up path on a sine,
 // the bounds of both directions; and the mono and stereo sample blocks.
-#include "DspTestSupport.h"
+#include "tests/support/DspTestSupport.h"
 
 #include <gtest/gtest.h>
 

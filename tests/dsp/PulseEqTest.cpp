@@ -1,7 +1,7 @@
 // The program equaliser against a double-precision model written from the published shelf and
 // bell designs: section designs, measured sine gains, its own magnitude function, bypassed
 // sections and sample-rate changes.
-#include "DspTestSupport.h"
+#include "tests/support/DspTestSupport.h"
 
 #include <gtest/gtest.h>
 

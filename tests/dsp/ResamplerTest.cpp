@@ -1,6 +1,6 @@
 // The half-band designer against the definition of its filter, and the 2x resampler measured:
 // the frequency response of both directions from their impulse responses, and a sine's round trip.
-#include "DspTestSupport.h"
+#include "tests/support/DspTestSupport.h"
 
 #include <gtest/gtest.h>
 

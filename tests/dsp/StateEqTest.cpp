@@ -1,7 +1,7 @@
 // The state equaliser against a double-precision model of its sections, written from the
 // published cookbook shelf and bell and the bilinear bell: sine gains, the drawn curve, the G
 // channel's moved corners and compensating bells, and bypassed bands. Also its knob tables.
-#include "DspTestSupport.h"
+#include "tests/support/DspTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,8 @@
 // The tube stage against a double-precision model written from its definition: sample by sample
 // for DC, square and sine inputs, its harmonic pattern measured with an FFT, the arctangent
 // approximation, and where a steady input settles ahead of the DC blocker.
-#include "DspTestSupport.h"
+#include "tests/support/DspTestSupport.h"
 
-#include <fftw.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "TesselDSP/Distortion/TubeDrive.h"
+#include "tests/support/ReferenceModels.h"
 
 namespace
 {
@@ -311,20 +311,10 @@ TEST_F(TubeDrive, SilenceStaysSilent)
 // Harmonic levels relative to the fundamental, from an FFT of 100 whole periods.
 std::vector<double> Harmonics(const std::vector<double>& x, int fundamentalBin, int count)
 {
-    const int n = static_cast<int>(x.size());
-    std::vector<fftw_complex> in(n), out(n);
-    for (int i = 0; i < n; ++i)
-    {
-        in[i].re = x[i];
-        in[i].im = 0.0;
-    }
-    fftw_plan plan = fftw_create_plan(n, FFTW_FORWARD, FFTW_ESTIMATE);
-    fftw_one(plan, in.data(), out.data());
-    fftw_destroy_plan(plan);
+    const std::vector<double> amplitudes = reference::HarmonicAmplitudes(x, fundamentalBin, count);
     std::vector<double> levels;
-    const auto magnitude = [&](int bin) { return std::hypot(out[bin].re, out[bin].im); };
-    for (int h = 1; h <= count; ++h)
-        levels.push_back(20.0 * std::log10(magnitude(h * fundamentalBin) / magnitude(fundamentalBin) + 1e-30));
+    for (double a : amplitudes)
+        levels.push_back(20.0 * std::log10(a / amplitudes[0] + 1e-30));
     return levels;
 }
 

@@ -1,6 +1,6 @@
 // Butterworth slopes of order 1 to 8: measured gain against the filter's own magnitude function
 // and against the analytic Butterworth response.
-#include "DspTestSupport.h"
+#include "tests/support/DspTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TesselDSP/EQ/VariableSlopeFilter.h"
+#include "tests/support/ReferenceModels.h"
 #include "tests/support/SimdPaths.h"
 
 namespace
@@ -33,9 +34,7 @@ double Analytic(int type, int order, double cutoff, double f)
     if (order % 2 == 1)
     {
         magnitude *= std::sqrt(1.0 + r * r);  // the bilinear real pole, replaced by:
-        const double p = std::exp(-2.0 * PI * cutoff / RATE);
-        const std::complex<double> z1 = std::polar(1.0, -2.0 * PI * f / RATE);
-        magnitude *= type == 0 ? std::abs((1.0 - p) / (1.0 - p * z1)) : std::abs((1.0 + p) / 2.0 * (1.0 - z1) / (1.0 - p * z1));
+        magnitude *= std::abs(reference::OnePole(f, cutoff, type == 1, RATE));
     }
     return magnitude;
 }

@@ -13,6 +13,7 @@
 
 #include "Sources/Plugin.h"
 #include "Sources/Processing/Modules.h"
+#include "tests/support/ReferenceModels.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestProduct.h"
 
@@ -57,7 +58,7 @@ TEST(PluginTest, NothingAdvancesBelow40kHz)
     // The first step at 44.1 kHz uses that rate's coefficient: a = 1 - exp(-2 pi / (50 ms in sub-blocks)).
     plugin.SetSampleRate(44100.f);
     plugin.PreProcess(16);
-    const double a = 1.0 - std::exp(-2.0 * M_PI / (50.0 * 0.0625 * 0.001 * 44100.0));
+    const double a = 1.0 - reference::SmootherRetention(50.0, 44100.0);
     EXPECT_NEAR(plugin.GetParameterScaled(POWER_PARAMETER, true, false), a, 1e-6);
 
     CPlugin edge(nullptr);

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "PlexSDK/BaseEffect.h"
 #include "tools/vsthost/VstHost.h"
 
 namespace {
@@ -150,7 +151,6 @@ TEST(BadInput, UnusableSampleRatesPassAudioUntouched)
 // that holds the last of them the effect sounds as one reset at that point.
 TEST(BadInput, NonFiniteOrOverflowingInputLeavesNoTrace)
 {
-    constexpr int SUB_BLOCK = 16;
     const int warmUp = (int)(0.3 * RATE) + 5;  // inside a sub-block, not at a block boundary
     const int after = (int)(0.5 * RATE);
     for (const CProduct& product : PRODUCTS)
@@ -164,7 +164,7 @@ TEST(BadInput, NonFiniteOrOverflowingInputLeavesNoTrace)
                     SCOPED_TRACE(testing::Message() << product.name << (working ? " working, " : " defaults, ")
                                                     << span << " samples of " << bad);
                     const int end = warmUp + span;
-                    const int restart = (end - 1) / SUB_BLOCK * SUB_BLOCK + SUB_BLOCK;  // after the last bad sub-block
+                    const int restart = (end - 1) / SUB_BLOCK_SIZE * SUB_BLOCK_SIZE + SUB_BLOCK_SIZE;  // after the last bad sub-block
                     std::vector<float> inL, inR;
                     CEffectRun::Signal(0, restart + after, inL, inR);
                     std::vector<float> badL = inL, badR = inR;

@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "Individual/BusComp/Parameters.h"
+#include "PlexSDK/BaseEffect.h"
 #include "Sources/Plugin.h"
 #include "Sources/Processing/Modules.h"
 #include "Sources/Processing/RackBusCompressor.h"
-#include "tests/dsp/DspTestSupport.h"
 #include "tests/support/BlockEquivalence.h"
+#include "tests/support/DspTestSupport.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestProduct.h"
 #include "tools/vsthost/VstHost.h"
@@ -23,7 +24,6 @@ namespace {
 
 constexpr double RATE = 48000.0;
 constexpr int BLOCK = 64;
-constexpr int SUB_BLOCK = 16;
 
 using namespace BusComp;
 
@@ -402,92 +402,6 @@ TEST_F(BusCompTest, ClipperShapesTheRaisedOutput)
     }
 }
 
-// The module's own Power fades against the dry signal: the smoothed switch falls below 0.5 in
-// the 17th sub-block after the change (50 ms smoothing, 16-sample steps at 48 kHz), the fade then
-// runs 256 samples, after which the dry input comes through bit for bit. Switched back on during
-// the fade, it ramps from the current mix back to the processed signal over 256 samples.
-TEST_F(BusCompTest, PowerFadeSampleBySample)
-{
-    CBusSettings s;
-    s.threshold = 20;
-    s.ratio = 6;  // no reduction, so the processed signal is the output gain alone
-    s.output = -6;
-    Apply(s);
-    const float x = 0.5f;
-    std::vector<float> out;
-    Render(MakeSignal(ESignal::kDc, x, 0, 4800), out);
-    const double processed = out.back();
-    ASSERT_NEAR(processed, x * std::pow(10.0, -6.0 / 20.0), 1e-4);
-
-    // Sub-blocks until the smoothed value first falls to 0.5 or below.
-    const double b = std::exp(-2.0 * M_PI / (50.0 * 0.001 * RATE / SUB_BLOCK));
-    const int steps = static_cast<int>(std::ceil(std::log(0.5) / std::log(b)));
-    ASSERT_EQ(steps, 17);
-    const int fadeStart = (steps - 1) * SUB_BLOCK;
-
-    host.SetParameter(kModulePower, 0.f);
-    const std::vector<float> dc = MakeSignal(ESignal::kDc, x, 0, 1024);
-    RenderSegment(dc, out);
-    for (int i = 0; i < fadeStart; ++i)
-        ASSERT_EQ(out[i], out[0]) << i;
-    EXPECT_NEAR(out[0], processed, 1e-7);
-    for (int j = 0; j < 256; ++j)
-    {
-        const double f = 1.0 - (j + 1) / 256.0;
-        ASSERT_NEAR(out[fadeStart + j], x + (processed - x) * f, 1e-6) << j;
-    }
-    for (size_t i = fadeStart + 255; i < out.size(); ++i)
-        ASSERT_EQ(out[i], x) << i;  // dry, bit for bit
-
-    // On again: the smoothed value (about 0.07 now) climbs past 0.5 some sub-blocks later.
-    double smoothed = std::pow(b, 1024 / SUB_BLOCK);
-    int on = 0;
-    while (smoothed <= 0.5)
-    {
-        smoothed = (1.0 - b) + b * smoothed;
-        ++on;
-    }
-    ASSERT_GT(smoothed - 0.5, 1e-3);  // far from the threshold, so float rounding cannot move it
-    host.SetParameter(kModulePower, 1.f);
-    RenderSegment(dc, out);
-    const int inStart = (on - 1) * SUB_BLOCK;
-    for (int i = 0; i < inStart; ++i)
-        ASSERT_EQ(out[i], x) << i;
-    for (int j = 0; j < 256; ++j)
-        ASSERT_NEAR(out[inStart + j], x + (processed - x) * (j + 1) / 256.0, 1e-6) << j;
-    EXPECT_NEAR(out.back(), processed, 1e-7);
-
-    // Settled on, then off again and back on two sub-blocks into the fade-out: the fade turns
-    // round where it has got to.
-    RenderSegment(MakeSignal(ESignal::kDc, x, 0, 8192), out);
-    ASSERT_EQ(out.back(), static_cast<float>(processed));
-    host.SetParameter(kModulePower, 0.f);
-    const int offBlocks = steps + 1;
-    RenderSegment(std::vector<float>(static_cast<size_t>(offBlocks * SUB_BLOCK), x), out);
-    double fade = 1.0 - (offBlocks - steps + 1) * SUB_BLOCK / 256.0;
-    EXPECT_NEAR(out.back(), x + (processed - x) * fade, 1e-6);
-    smoothed = std::pow(b, offBlocks);
-    int turn = 0;
-    while (smoothed <= 0.5)
-    {
-        smoothed = (1.0 - b) + b * smoothed;
-        ++turn;
-    }
-    ASSERT_GT(smoothed - 0.5, 1e-3);
-    host.SetParameter(kModulePower, 1.f);
-    RenderSegment(dc, out);
-    const int turnStart = (turn - 1) * SUB_BLOCK;
-    for (int i = 0; i < turnStart; ++i)
-    {
-        fade -= 1.0 / 256.0;
-        ASSERT_NEAR(out[i], x + (processed - x) * fade, 1e-6) << i;
-    }
-    const double step = (1.0 - fade) / 256.0;
-    for (int j = 0; j < 256; ++j)
-        ASSERT_NEAR(out[turnStart + j], x + (processed - x) * (fade + step * (j + 1)), 1e-6) << j;
-    EXPECT_NEAR(out.back(), processed, 1e-7);
-}
-
 // Switches act at sub-block boundaries: the clipper comes in at the first sample of the sub-block
 // whose smoothed value passes 0.5.
 TEST_F(BusCompTest, ClipperSwitchesOnAtTheSubBlockItsValuePasses)
@@ -502,7 +416,7 @@ TEST_F(BusCompTest, ClipperSwitchesOnAtTheSubBlockItsValuePasses)
     ASSERT_NEAR(out.back(), 1.4, 1e-3);
     host.SetParameter(kClipper, 1.f);
     RenderSegment(MakeSignal(ESignal::kDc, 0.7, 0, 512), out);
-    const int start = 16 * SUB_BLOCK;  // smoothed 1 - b^k passes 0.5 at k = 17
+    const int start = 16 * SUB_BLOCK_SIZE;  // smoothed 1 - b^k passes 0.5 at k = 17
     for (int i = 0; i < start; ++i)
         ASSERT_NEAR(out[i], 1.4, 1e-3) << i;
     for (int i = start; i < 512; ++i)
@@ -582,13 +496,13 @@ protected:
     {
         for (int b = 0; b < subBlocks; ++b)
         {
-            float l[SUB_BLOCK], r[SUB_BLOCK];
-            std::fill(l, l + SUB_BLOCK, left);
-            std::fill(r, r + SUB_BLOCK, right);
-            plugin.PreProcess(SUB_BLOCK);
-            plugin.Process(l, r, SUB_BLOCK);
-            lastLeft = l[SUB_BLOCK - 1];
-            lastRight = r[SUB_BLOCK - 1];
+            float l[SUB_BLOCK_SIZE], r[SUB_BLOCK_SIZE];
+            std::fill(l, l + SUB_BLOCK_SIZE, left);
+            std::fill(r, r + SUB_BLOCK_SIZE, right);
+            plugin.PreProcess(SUB_BLOCK_SIZE);
+            plugin.Process(l, r, SUB_BLOCK_SIZE);
+            lastLeft = l[SUB_BLOCK_SIZE - 1];
+            lastRight = r[SUB_BLOCK_SIZE - 1];
         }
     }
 

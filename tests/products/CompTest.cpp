@@ -235,49 +235,6 @@ TEST_F(CompTest, AttackAndReleaseFollowTheDetectorAndFollowers)
     }
 }
 
-TEST_F(CompTest, ModulePowerFadesToTheDryInputIn256Samples)
-{
-    const int change = 188 * BLOCK;  // a block boundary, after every parameter has settled
-    const int changeBlock = change / BLOCK;
-    std::vector<float> in(change + 16 * 40 + 1024);
-    for (size_t i = 0; i < in.size(); ++i)
-        in[i] = 0.4f * (float)std::sin(2.0 * M_PI * 440.0 * i / RATE);
-
-    auto run = [&](bool switchOff, std::vector<float>& out) {
-        SetUp();
-        std::vector<float> outR;
-        out.assign(in.size(), 0.f);
-        outR.assign(in.size(), 0.f);
-        for (int b = 0; b * BLOCK < (int)in.size(); ++b)
-        {
-            if (switchOff && b == changeBlock)
-                host.SetParameter(kModulePower, 0.f);
-            const int n = std::min(BLOCK, (int)in.size() - b * BLOCK);
-            float* ins[2] = {const_cast<float*>(&in[b * BLOCK]), const_cast<float*>(&in[b * BLOCK])};
-            float* outs[2] = {&out[b * BLOCK], &outR[b * BLOCK]};
-            host.Process(ins, outs, n);
-        }
-    };
-    std::vector<float> on, off;
-    run(false, on);
-    run(true, off);
-
-    // The smoothed switch (50 ms, one step per sub-block) falls to 0.5 after k sub-blocks.
-    const double b = std::exp(-2.0 * M_PI / (50.0 * 0.0625 * 0.001 * RATE));
-    const int k = (int)std::ceil(std::log(0.5) / std::log(b));
-    const int start = changeBlock * BLOCK + (k - 1) * 16;
-    for (int i = change; i < start; ++i)
-        ASSERT_EQ(off[i], on[i]) << i;
-    for (int j = 0; j < 256; ++j)
-    {
-        const int i = start + j;
-        const double f = 1.0 - (j + 1) / 256.0;
-        ASSERT_NEAR(off[i], in[i] + (on[i] - in[i]) * f, 1e-6) << j;
-    }
-    for (int i = start + 255; i < (int)in.size(); ++i)
-        ASSERT_EQ(off[i], in[i]) << i;
-}
-
 TEST_F(CompTest, EffectPowerOffPassesEveryBitAndTheClipperCapsTheOutput)
 {
     host.SetParameter(kPower, 0.f);

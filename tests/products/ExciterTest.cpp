@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "Individual/Exciter/Parameters.h"
+#include "PlexSDK/BaseEffect.h"
 #include "Sources/Plugin.h"
 #include "Sources/Processing/Modules.h"
 #include "Sources/Processing/RackExciter.h"
 #include "TesselDSP/Core/DenormalKiller.h"
-#include "tests/dsp/DspTestSupport.h"
+#include "tests/support/DspTestSupport.h"
 #include "tests/support/ExciterModel.h"
+#include "tests/support/ReferenceModels.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestProduct.h"
 #include "tools/vsthost/VstHost.h"
@@ -28,10 +30,12 @@ using dsptest::PI;
 using Complex = std::complex<double>;
 
 constexpr int BLOCK = 512;
-constexpr int SUB_BLOCK = 16;
 constexpr int FADE_SAMPLES = 256;
 
 using excitermodel::CBands;
+using excitermodel::ClippedFundamental;
+using reference::BilinearHighPass;
+using reference::BilinearLowPass;
 using excitermodel::DbToLinear;
 using excitermodel::ExciterBands;
 using excitermodel::Fundamental;
@@ -48,27 +52,6 @@ double SoftClip(double x)
     return 1.5 * u - 0.5 * u * u * u;
 }
 
-// Its fundamental for a sine of amplitude a that stays inside the clamp.
-double ClippedFundamental(double a)
-{
-    const double u = 0.65 * a;
-    return 1.5 * u - 0.375 * u * u * u;
-}
-
-// Bilinear first-order sections with the corner prewarped, K = tan(pi fc / fs).
-Complex LowPass(double fc, double f, double rate)
-{
-    const double k = std::tan(PI * fc / rate);
-    const Complex zi = std::polar(1.0, -2.0 * PI * f / rate);
-    return k / (1.0 + k) * (1.0 + zi) / (1.0 + (k - 1.0) / (k + 1.0) * zi);
-}
-
-Complex HighPass(double fc, double f, double rate)
-{
-    const double k = std::tan(PI * fc / rate);
-    const Complex zi = std::polar(1.0, -2.0 * PI * f / rate);
-    return 1.0 / (1.0 + k) * (1.0 - zi) / (1.0 + (k - 1.0) / (k + 1.0) * zi);
-}
 
 std::vector<float> Sine(size_t n, double frequency, double amplitude, double rate)
 {
@@ -80,14 +63,7 @@ std::vector<float> Sine(size_t n, double frequency, double amplitude, double rat
 
 std::vector<float> Noise(size_t n, unsigned seed, float scale)
 {
-    std::vector<float> x(n);
-    unsigned state = seed;
-    for (float& v : x)
-    {
-        state = state * 1664525u + 1013904223u;
-        v = scale * static_cast<float>(static_cast<double>(state >> 8) / 16777216.0 * 2.0 - 1.0);
-    }
-    return x;
+    return dsptest::SymmetricNoise(n, seed, scale);
 }
 
 std::vector<float> Scaled(const std::vector<float>& x, float factor)
@@ -102,7 +78,7 @@ std::vector<float> Scaled(const std::vector<float>& x, float factor)
 // 0.5: the smoother moves a = 1 - b of the way per sub-block, b = exp(-2 pi / (50 ms in sub-blocks)).
 int SubBlocksToCross(double rate)
 {
-    const double b = std::exp(-2.0 * PI / (50.0 * 0.001 * rate / SUB_BLOCK));
+    const double b = reference::SmootherRetention(50.0, rate);
     int s = 0;
     while (std::pow(b, s + 1) >= 0.5)
         ++s;
@@ -230,8 +206,8 @@ TEST(ExciterProduct, WidthOnMonoAndSideSignals)
 
                 // Mono: 0.35 (L + R) = 0.7 x through the 200 Hz high-pass and 8 kHz low-pass.
                 // Side: L - R = 2 x through the 5 kHz low-pass.
-                const Complex added = mono ? middle * 0.7 * HighPass(200, f, rate) * LowPass(8000, f, rate)
-                                           : side * 2.0 * LowPass(5000, f, rate);
+                const Complex band = BilinearHighPass(200, f, rate) * BilinearLowPass(8000, f, rate);
+                const Complex added = mono ? middle * 0.7 * band : side * 2.0 * BilinearLowPass(5000, f, rate);
                 const double a = amplitude * DbToLinear(c.inputDb);
                 const double expected = DbToLinear(c.outputDb) * ClippedFundamental(a * std::abs(1.0 + added)) / amplitude;
                 EXPECT_NEAR(ToDb(Fundamental(outL, f, rate, 24000) / amplitude), ToDb(expected), 0.003);
@@ -357,7 +333,7 @@ TEST(ExciterProduct, DiffuseDucksTheHighBandOfLoudSamples)
 TEST(ExciterProduct, WidthSwitchFadesSampleBySample)
 {
     const double rate = 48000.0;
-    const int start = SUB_BLOCK * SubBlocksToCross(rate);
+    const int start = SUB_BLOCK_SIZE * SubBlocksToCross(rate);
     CExciterBundle fx;
     ASSERT_TRUE(fx.loaded);
     std::vector<float> outL, outR;
@@ -391,7 +367,7 @@ TEST(ExciterProduct, WidthSwitchFadesSampleBySample)
 TEST(ExciterProduct, ExciterOutFadesOnlyTheExciter)
 {
     const double rate = 48000.0;
-    const int end = SUB_BLOCK * SubBlocksToCross(rate) + FADE_SAMPLES - 1;
+    const int end = SUB_BLOCK_SIZE * SubBlocksToCross(rate) + FADE_SAMPLES - 1;
     CExciterBundle both, widthOnly;
     ASSERT_TRUE(both.loaded && widthOnly.loaded);
     for (CExciterBundle* fx : {&both, &widthOnly})
@@ -435,9 +411,9 @@ protected:
 
     void Run(std::vector<float>& left, std::vector<float>& right)
     {
-        for (size_t k = 0; k < left.size(); k += SUB_BLOCK)
+        for (size_t k = 0; k < left.size(); k += SUB_BLOCK_SIZE)
         {
-            const int n = static_cast<int>(std::min<size_t>(SUB_BLOCK, left.size() - k));
+            const int n = static_cast<int>(std::min<size_t>(SUB_BLOCK_SIZE, left.size() - k));
             plugin.PreProcess(n);
             plugin.Process(left.data() + k, right.data() + k, n);
         }
@@ -648,7 +624,7 @@ TEST_F(ExciterModule, ResetEndsBothFadesAtOnce)
 {
     plugin.SetParameterScaled(kStereoWidthInOut, 1.f);
     plugin.SetParameterScaled(kExciterInOut, 1.f);
-    const int start = SUB_BLOCK * SubBlocksToCross(48000.0);
+    const int start = SUB_BLOCK_SIZE * SubBlocksToCross(48000.0);
     std::vector<float> left(start + 64, 0.f), right(start + 64, 0.f);
     Run(left, right);
     EXPECT_EQ(Module().GetExciterFade(), 64.f / FADE_SAMPLES);

@@ -13,6 +13,7 @@
 #include "Sources/Processing/Modules.h"
 #include "Sources/Processing/RackGate.h"
 #include "tests/support/BlockEquivalence.h"
+#include "tests/support/ReferenceModels.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestProduct.h"
 #include "tools/vsthost/VstHost.h"
@@ -61,20 +62,10 @@ double ButterworthDb(double f, double cutoff, int order, bool highPass, double r
     return -10.0 * std::log10(1.0 + std::pow(ratio, 2.0 * order));
 }
 
-// The first-order section of a slope of 6 dB per octave: a one-pole with p = exp(-2 pi fc / fs),
-// (1 - p) / (1 - p z^-1) as a low-pass and (1 + p) / 2 (1 - z^-1) / (1 - p z^-1) as a high-pass.
-double OnePoleDb(double f, double cutoff, bool highPass, double rate)
-{
-    const double p = std::exp(-2.0 * M_PI * cutoff / rate), w = 2.0 * M_PI * f / rate;
-    const double pole = std::hypot(1.0 - p * std::cos(w), p * std::sin(w));
-    const double zero = highPass ? (1.0 + p) * 0.5 * std::hypot(1.0 - std::cos(w), std::sin(w)) : 1.0 - p;
-    return 20.0 * std::log10(zero / pole);
-}
-
 double SlopeDb(double f, double cutoff, int step, bool highPass, double rate)
 {
     if (step == 1)
-        return OnePoleDb(f, cutoff, highPass, rate);
+        return 20.0 * std::log10(std::abs(reference::OnePole(f, cutoff, highPass, rate)));
     return ButterworthDb(f, cutoff, 1 << (step - 1), highPass, rate);
 }
 
@@ -360,14 +351,6 @@ TEST(GateModuleTest, ControlsMapOntoTheGateExpanderAndItsCurve)
     }
 }
 
-// The smoothed switch falls from 1 (or rises from 0) by one step per 16-sample sub-block with
-// the 50 ms smoothing; this is the first sub-block, counted from 1, that finds it past 0.5.
-int SubBlocksToCrossHalf()
-{
-    const double b = std::exp(-2.0 * M_PI / (50.0 * 0.0625 * 0.001 * RATE));
-    return (int)std::ceil(std::log(0.5) / std::log(b));
-}
-
 // Renders a DC of 0.5 (the gate open) with the output at -20 dB through 16-sample host blocks,
 // setting the module's Power before chosen blocks.
 std::vector<float> RenderFade(GateHost& host, int blocks, const std::vector<std::pair<int, float>>& powerAt)
@@ -387,43 +370,9 @@ std::vector<float> RenderFade(GateHost& host, int blocks, const std::vector<std:
     return out;
 }
 
-TEST_F(GateTest, ModulePowerFadesAgainstTheDryInputIn256Samples)
-{
-    const int change = 3000;  // sub-blocks: every parameter has settled
-    const int k = SubBlocksToCrossHalf();
-    const int start = (change + k - 1) * 16;  // first sample of the fade
-    const std::vector<float> on = RenderFade(*this, change + 60, {});
-    const std::vector<float> off = RenderFade(*this, change + 60, {{change, 0.f}});
-    const float dry = 0.5f;
-    EXPECT_NEAR(on.back(), 0.05f, 1e-4);
-    for (int i = change * 16; i < start; ++i)
-        ASSERT_EQ(off[(size_t)i], on[(size_t)i]) << i;
-    for (int j = 0; j < 256; ++j)
-    {
-        const size_t i = (size_t)(start + j);
-        const float f = 1.f - (float)(j + 1) / 256.f;
-        ASSERT_NEAR(off[i], dry + (on[i] - dry) * f, 1e-7) << j;
-    }
-    for (size_t i = (size_t)start + 255; i < off.size(); ++i)
-        ASSERT_EQ(off[i], dry) << i;
-
-    // Switched on again one sub-block into the fade: from 15/16 back to 1, again in 256 samples.
-    const int back = change + k;
-    const std::vector<float> reversed = RenderFade(*this, change + 60, {{change, 0.f}, {back, 1.f}});
-    const float from = 1.f - 16.f / 256.f;
-    for (int j = 0; j < 256; ++j)
-    {
-        const size_t i = (size_t)(back * 16 + j);
-        const float f = from + (float)(j + 1) * ((1.f - from) / 256.f);
-        ASSERT_NEAR(reversed[i], dry + (on[i] - dry) * f, 1e-7) << j;
-    }
-    for (size_t i = (size_t)back * 16 + 255; i < reversed.size(); ++i)
-        ASSERT_EQ(reversed[i], on[i]) << i;
-}
-
 TEST_F(GateTest, ANewModuleFadesInOnceItsSmoothedPowerPassesHalf)
 {
-    const int k = SubBlocksToCrossHalf();
+    const int k = reference::SubBlocksToCrossHalf(50.0, RATE);
     const std::vector<float> out = RenderFade(*this, 3000, {});
     // Until then the module leaves the input untouched; then it fades in.
     for (int i = 0; i < (k - 1) * 16; ++i)

@@ -3,7 +3,6 @@
 // tube drive's harmonic pattern against a double-precision model of the whole chain.
 #include <gtest/gtest.h>
 
-#include <fftw.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +16,8 @@
 #include "Sources/Plugin.h"
 #include "Sources/Processing/PreAmp.h"
 #include "TesselDSP/Core/DenormalKiller.h"
-#include "tests/dsp/DspTestSupport.h"
+#include "tests/support/DspTestSupport.h"
+#include "tests/support/ReferenceModels.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestProduct.h"
 #include "tools/vsthost/VstHost.h"
@@ -365,20 +365,10 @@ TEST_F(PreAmpTest, MonoSumsBeforeEveryStage)
 // input amplitude, the others in dB re the fundamental.
 std::vector<double> Harmonics(const std::vector<double>& x, int fundamentalBin, double amplitude)
 {
-    const int n = static_cast<int>(x.size());
-    std::vector<fftw_complex> in(n), out(n);
-    for (int i = 0; i < n; ++i)
-    {
-        in[i].re = x[i];
-        in[i].im = 0.0;
-    }
-    fftw_plan plan = fftw_create_plan(n, FFTW_FORWARD, FFTW_ESTIMATE);
-    fftw_one(plan, in.data(), out.data());
-    fftw_destroy_plan(plan);
-    const auto magnitude = [&](int bin) { return 2.0 * std::hypot(out[bin].re, out[bin].im) / n; };
-    std::vector<double> levels = {20.0 * std::log10(magnitude(fundamentalBin) / amplitude)};
+    const std::vector<double> a = reference::HarmonicAmplitudes(x, fundamentalBin, 5);
+    std::vector<double> levels = {20.0 * std::log10(a[0] / amplitude)};
     for (int h = 2; h <= 5; ++h)
-        levels.push_back(20.0 * std::log10(magnitude(h * fundamentalBin) / magnitude(fundamentalBin)));
+        levels.push_back(20.0 * std::log10(a[h - 1] / a[0]));
     return levels;
 }
 

@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "Individual/PulseEq/Parameters.h"
+#include "PlexSDK/BaseEffect.h"
 #include "PlexSDK/VSTWrapper/VstWrapper.h"
 #include "Sources/Plugin.h"
 #include "Sources/Processing/Modules.h"
 #include "Sources/Processing/RackPulseEq.h"
-#include "tests/dsp/DspTestSupport.h"
 #include "tests/support/BlockEquivalence.h"
+#include "tests/support/DspTestSupport.h"
+#include "tests/support/ReferenceModels.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestProduct.h"
 #include "tools/vsthost/VstHost.h"
@@ -28,7 +30,6 @@ using dsptest::PI;
 
 constexpr double RATE = 48000.0;
 constexpr int BLOCK = 512;
-constexpr int SUB_BLOCK = 16;
 constexpr size_t HALF_SECOND = 24000;
 constexpr size_t QUARTER_SECOND = 12000;
 
@@ -264,7 +265,7 @@ std::vector<float> Noise(size_t n, unsigned seed, float amplitude)
 }
 
 // The parameter smoother per 16-sample sub-block at 48 kHz: next = a target + b current.
-const double SMOOTH_B = std::exp(-2.0 * PI / (50.0 * 0.0625 * 0.001 * RATE));
+const double SMOOTH_B = reference::SmootherRetention(50.0, RATE);
 
 const CKnobs SWEEP_CASES[] = {
     {0, 0, 0, 4, 6, 3, 0.3, 0, 3, 7, false, 0},      // low boost at 100 Hz, bell at 8 kHz
@@ -441,8 +442,8 @@ TEST(PulseEqProduct, ClipperSwitchesOnArrivalAndOffAtOnce)
     const size_t first = static_cast<size_t>(std::find_if(rig.outL.begin(), rig.outL.end(), [](float v) { return v != 2.f; }) -
                                              rig.outL.begin());
     ASSERT_LT(first, n);
-    EXPECT_EQ(first % SUB_BLOCK, 0u);
-    EXPECT_NEAR(static_cast<double>(first / SUB_BLOCK), expected, 1.0);  // the last step is within float rounding
+    EXPECT_EQ(first % SUB_BLOCK_SIZE, 0u);
+    EXPECT_NEAR(static_cast<double>(first / SUB_BLOCK_SIZE), expected, 1.0);  // the last step is within float rounding
     const double ceiling = 0.994265258312225341796875;
     const double a = 0.95f * 1.005767822265625;  // the input scale g = 1 / ceiling
     const double kneeOut = ((a - 1.1) * (a - 1.1) * -0.25 + 0.1) * 10.0 * ceiling;
@@ -464,47 +465,6 @@ TEST(PulseEqProduct, ClipperSwitchesOnArrivalAndOffAtOnce)
     rig.Render(std::vector<float>(BLOCK, 2.f), std::vector<float>(BLOCK, 0.95f));
     EXPECT_EQ(rig.outL.front(), 2.f);
     EXPECT_EQ(rig.outR.front(), 0.95f);
-}
-
-// The module's Power fades the processed signal in and out against the dry one over exactly 256
-// samples, from the start of the first sub-block in which the smoothed switch has crossed 0.5.
-// The clipper makes the processed signal differ from the dry one from its first sample.
-TEST(PulseEqProduct, ModulePowerFadesOverExactly256Samples)
-{
-    CRig rig(false);
-    ASSERT_TRUE(rig.Ready());
-    rig.Set(kModulePower, 0.f);
-    rig.Set(kClipper, 1.f);
-    rig.Settle();
-    const float x = 2.f, y = -1.5f;
-    const double c = 0.994265258312225341796875;
-    const size_t n = 2 * BLOCK;
-    // The smoothed switch crosses 0.5 at step m with b^m = 0.5, read by sub-block m - 1.
-    const size_t start = SUB_BLOCK * static_cast<size_t>(std::ceil(std::log(0.5) / std::log(SMOOTH_B)) - 1.0);
-
-    for (bool on : {true, false})
-    {
-        SCOPED_TRACE(on ? "fade in" : "fade out");
-        rig.Set(kModulePower, on ? 1.f : 0.f);
-        rig.Render(std::vector<float>(n, x), std::vector<float>(n, y));
-        for (size_t i = 0; i < n; ++i)
-        {
-            const double k = i < start ? 0.0 : std::min(static_cast<double>(i - start + 1), 256.0);
-            const double fade = on ? k / 256.0 : 1.0 - k / 256.0;
-            if (fade == 0.0)
-            {
-                ASSERT_EQ(rig.outL[i], x) << i;  // untouched
-                ASSERT_EQ(rig.outR[i], y) << i;
-            }
-            else
-            {
-                ASSERT_NEAR(rig.outL[i], x + (c - x) * fade, 1e-6) << i;
-                ASSERT_NEAR(rig.outR[i], y + (-c - y) * fade, 1e-6) << i;
-            }
-        }
-        // Let the switch's smoothing arrive before turning it again.
-        rig.Render(std::vector<float>(QUARTER_SECOND, x), std::vector<float>(QUARTER_SECOND, y));
-    }
 }
 
 // Bit-exact pass-through: the module's Power off from the start (no meter or analysis sample is

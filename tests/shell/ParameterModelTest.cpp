@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "PlexSDK/BaseEffect.h"
+#include "tests/support/ReferenceModels.h"
 #include "tests/support/TestProduct.h"
 
 namespace {
@@ -128,7 +129,7 @@ TEST_F(ParameterModelTest, SmoothingFollowsTheSubBlockTimeConstantAndSnaps)
 {
     effect.SetParameterInfo(2, kCurveLinear, "Input", 0, 1, 0, nullptr, 50, 1);
     effect.SetSampleRate(44100.f);
-    const double b = std::exp(-2.0 * M_PI / (50.0 * 0.0625 * 0.001 * 44100.0));
+    const double b = reference::SmootherRetention(50.0, 44100.0);
     EXPECT_NEAR(b, 0.9554, 1e-4);
 
     effect.PreProcess(16);

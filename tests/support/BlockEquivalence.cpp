@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "PlexSDK/BaseEffect.h"
 #include "SimdPaths.h"
 #include "Sources/Plugin.h"
 #include "Sources/Processing/ProcessingModule.h"
@@ -14,7 +15,6 @@ namespace {
 
 void ExpectOnePathEqual(int moduleId, const std::vector<CScheduledChange>& changes, int subBlocks)
 {
-    constexpr int SUB_BLOCK = 16;
     const unsigned mxcsr = _mm_getcsr();
     {
         CScopedSupportRoot root;
@@ -36,19 +36,19 @@ void ExpectOnePathEqual(int moduleId, const std::vector<CScheduledChange>& chang
                 byBlock.SetParameterScaled(changes[next].index, changes[next].scaled);
                 bySample.SetParameterScaled(changes[next].index, changes[next].scaled);
             }
-            float l[SUB_BLOCK], r[SUB_BLOCK], l2[SUB_BLOCK], r2[SUB_BLOCK];
-            for (int k = 0; k < SUB_BLOCK; ++k)
+            float l[SUB_BLOCK_SIZE], r[SUB_BLOCK_SIZE], l2[SUB_BLOCK_SIZE], r2[SUB_BLOCK_SIZE];
+            for (int k = 0; k < SUB_BLOCK_SIZE; ++k)
             {
                 phase += 0.031;
                 l[k] = l2[k] = (float)(0.7 * std::sin(phase) * (sub % 200 < 100 ? 1.0 : 0.003));
                 r[k] = r2[k] = (float)(0.6 * std::cos(1.3 * phase) * (sub % 300 < 150 ? 1.0 : 0.01) + 0.05);
             }
-            byBlock.PreProcess(SUB_BLOCK);
-            bySample.PreProcess(SUB_BLOCK);
-            blockModule->ProcessBlock(l, r, SUB_BLOCK);
-            for (int k = 0; k < SUB_BLOCK; ++k)
+            byBlock.PreProcess(SUB_BLOCK_SIZE);
+            bySample.PreProcess(SUB_BLOCK_SIZE);
+            blockModule->ProcessBlock(l, r, SUB_BLOCK_SIZE);
+            for (int k = 0; k < SUB_BLOCK_SIZE; ++k)
                 sampleModule->ProcessSample(l2[k], r2[k]);
-            for (int k = 0; k < SUB_BLOCK; ++k)
+            for (int k = 0; k < SUB_BLOCK_SIZE; ++k)
             {
                 ASSERT_EQ(l[k], l2[k]) << "sub-block " << sub << " sample " << k;
                 ASSERT_EQ(r[k], r2[k]) << "sub-block " << sub << " sample " << k;

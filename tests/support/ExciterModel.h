@@ -40,6 +40,14 @@ inline double ExciterGain(double frequency, double rate, double clarity, double 
     return std::abs(DbToLinear(15.2 * fullness) * b.low + b.middle + DbToLinear(14.1 * clarity) * b.high);
 }
 
+// The fundamental of the widener's soft clip 1.5 u - 0.5 u^3, u = 0.65 x, for a sine of amplitude
+// a that stays inside its clamp (|u| <= 1).
+inline double ClippedFundamental(double a)
+{
+    const double u = 0.65 * a;
+    return 1.5 * u - 0.375 * u * u * u;
+}
+
 // Amplitude of an integer frequency in y[start .. start + rate): whole periods, no leakage.
 inline double Fundamental(const std::vector<float>& y, double frequency, double rate, size_t start)
 {

@@ -90,7 +90,6 @@ public:
     float GetKnee() const { return knee; }
     float GetSlope() const { return slope; }
     float GetMakeUpGain() const { return makeUpGain; }
-    bool IsLimiter() const { return limiter; }
 
 private:
     TesselDSP::CEnvelopeFollower<float, false> attackFollower;

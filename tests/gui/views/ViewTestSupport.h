@@ -11,8 +11,8 @@
 
 #include "Sources/Processing/ProcessingModule.h"
 #include "Sources/Processing/dsp/CircularBuffer.h"
-#include "tests/dsp/DspTestSupport.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/support/DspTestSupport.h"
 
 namespace viewtest {
 

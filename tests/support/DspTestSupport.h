@@ -94,6 +94,19 @@ inline std::vector<float> Noise(int n, unsigned seed)
     return x;
 }
 
+// Reproducible white noise in [-scale, scale).
+inline std::vector<float> SymmetricNoise(size_t n, unsigned seed, float scale)
+{
+    std::vector<float> x(n);
+    unsigned state = seed;
+    for (float& v : x)
+    {
+        state = state * 1664525u + 1013904223u;
+        v = scale * static_cast<float>(static_cast<double>(state >> 8) / 16777216.0 * 2.0 - 1.0);
+    }
+    return x;
+}
+
 // An equaliser with every section off: noise passes bit for bit and the curve it is asked to
 // draw into is left as it was.
 template <typename TEq>
