@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "Sources/Processing/ModuleClipper.h"
 #include "Sources/Processing/analyzer/Analyzer.h"
 #include "TesselDSP/Core/BiquadFilter.h"
 #include "TesselDSP/Core/EnvelopeFollower.h"
@@ -153,12 +154,7 @@ BENCHMARK(RmsPair)->Name("RmsDetector/stereo_pair");
 void Clipper(benchmark::State& state)
 {
     CVariableSoftnessClipper<float> clipper;
-    clipper.upperKnee = 1.1f;
-    clipper.lowerKnee = 0.9f;
-    clipper.kneeHeight = 0.1f;
-    clipper.inputScale = 1.005767822265625f;
-    clipper.kneeScale = 10.f;
-    clipper.ceiling = 0.994265258312225341796875f;
+    ConfigureModuleClipper(clipper);
     CSignal s;
     for (int i = 0; i < BLOCK; ++i)  // all three regions of the curve
     {
@@ -210,6 +206,25 @@ void GainRamp(benchmark::State& state)
 }
 BENCHMARK(GainRamp)->Name("Gain/ramping");
 
+// The analyzer's Process over count samples of two sines, once per iteration; result reads what
+// the mode under test computed.
+template <typename TResult>
+void TimeAnalyzer(benchmark::State& state, CAnalyzer& analyzer, int count, TResult result)
+{
+    std::vector<float> left(static_cast<size_t>(count)), right(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+    {
+        left[static_cast<size_t>(i)] = std::sin(0.05f * i);
+        right[static_cast<size_t>(i)] = std::sin(0.07f * i);
+    }
+    for (auto _ : state)
+    {
+        analyzer.Process(left.data(), right.data(), nullptr, nullptr, count);
+        benchmark::DoNotOptimize(result());
+        benchmark::ClobberMemory();
+    }
+}
+
 // One spectrum update: a block just longer than the hop, so every call computes one frame.
 void AnalyzerSpectrum(benchmark::State& state)
 {
@@ -220,18 +235,7 @@ void AnalyzerSpectrum(benchmark::State& state)
     analyzer.SetBlockSize(count);
     analyzer.SetSampleRate(RATE);
     analyzer.mode = CAnalyzer::kModeSpectrum;
-    std::vector<float> left(static_cast<size_t>(count)), right(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-    {
-        left[static_cast<size_t>(i)] = std::sin(0.05f * i);
-        right[static_cast<size_t>(i)] = std::sin(0.07f * i);
-    }
-    for (auto _ : state)
-    {
-        analyzer.Process(left.data(), right.data(), nullptr, nullptr, count);
-        benchmark::DoNotOptimize(analyzer.GetSpectrum());
-        benchmark::ClobberMemory();
-    }
+    TimeAnalyzer(state, analyzer, count, [&] { return analyzer.GetSpectrum(); });
 }
 BENCHMARK(AnalyzerSpectrum)->Arg(4096)->Arg(16384)->ArgName("fft")->Unit(benchmark::kMicrosecond);
 
@@ -243,18 +247,7 @@ void AnalyzerBands(benchmark::State& state)
     analyzer.SetBlockSize(COUNT);
     analyzer.SetSampleRate(RATE);
     analyzer.mode = CAnalyzer::kModeBands;
-    std::vector<float> left(COUNT), right(COUNT);
-    for (int i = 0; i < COUNT; ++i)
-    {
-        left[static_cast<size_t>(i)] = std::sin(0.05f * i);
-        right[static_cast<size_t>(i)] = std::sin(0.07f * i);
-    }
-    for (auto _ : state)
-    {
-        analyzer.Process(left.data(), right.data(), nullptr, nullptr, COUNT);
-        benchmark::DoNotOptimize(analyzer.GetBandLevels());
-        benchmark::ClobberMemory();
-    }
+    TimeAnalyzer(state, analyzer, COUNT, [&] { return analyzer.GetBandLevels(); });
 }
 BENCHMARK(AnalyzerBands)->Unit(benchmark::kMicrosecond);
 

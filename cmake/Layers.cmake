@@ -64,24 +64,12 @@ foreach(layer IN LISTS VX_LAYERS)
   set(VX_LAYER_${layer}_HEADERS "")
   set(VX_LAYER_${layer}_SOURCES "")
 endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/LayerOwner.cmake)
 foreach(file IN LISTS vx_all_files)
-  set(unit FALSE)
-  foreach(pattern IN LISTS VX_LAYER_UNITS)
-    if(file MATCHES "${pattern}")
-      set(unit TRUE)
-    endif()
-  endforeach()
-  if(unit)
+  vx_layer_owner(${file} owner)
+  if(owner STREQUAL "-")
     continue()
   endif()
-  set(owner "")
-  foreach(layer IN LISTS VX_LAYERS)
-    foreach(pattern IN LISTS VX_LAYER_${layer}_FILES)
-      if(NOT owner AND file MATCHES "${pattern}")
-        set(owner ${layer})
-      endif()
-    endforeach()
-  endforeach()
   if(NOT owner)
     message(FATAL_ERROR "${file} belongs to no layer (cmake/Layers.cmake)")
   endif()
@@ -173,7 +161,8 @@ set(vx_check ${CMAKE_COMMAND} -DDATA=${VX_LAYER_ROOT}/rules.cmake -DSOURCE_DIR=$
   -DCXX=${CMAKE_CXX_COMPILER} -DPROBE_DIR=${VX_LAYER_ROOT})
 add_custom_command(OUTPUT ${VX_LAYER_ROOT}/scanned
   COMMAND ${vx_check} -DMODE=scan -DSTAMP=${VX_LAYER_ROOT}/scanned -P ${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake
-  DEPENDS ${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake ${VX_LAYER_ROOT}/rules.cmake ${vx_layer_files} ${vx_scanned}
+  DEPENDS ${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake ${CMAKE_SOURCE_DIR}/cmake/LayerOwner.cmake ${VX_LAYER_ROOT}/rules.cmake
+          ${vx_layer_files} ${vx_scanned}
   COMMENT "Checking the includes against the layers")
 add_custom_command(OUTPUT ${VX_LAYER_ROOT}/probed
   COMMAND ${vx_check} -DMODE=probes -DSTAMP=${VX_LAYER_ROOT}/probed -P ${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake

@@ -116,13 +116,9 @@ void CRackBusCompressor::PreProcess(int)
 
 void CRackBusCompressor::ProcessSample(float& left, float& right)
 {
-    const float f = fade.Advance();
-    if (f == 0.f)
+    float f, l, r;
+    if (!EnterSample(left, right, l, r, f))
         return;
-
-    float l = left, r = right;
-    inputGain.ProcessStereo(l, r);
-    MeterInput(l, r);
 
     float scL = l, scR = r;
     if (sidechainFilterOn)
@@ -130,17 +126,10 @@ void CRackBusCompressor::ProcessSample(float& left, float& right)
     MeterSidechain(scL, scR);
 
     const float gr = compressor.ProcessStereo(l, r, scL, scR);
-    PushAnalysis(l, r);
-    OutputStages(l, r);
-    MeterOutput(l, r);
+    LeaveSample(l, r);
     MeterVu(fabsf(gr));
 
     MixWithDry(left, right, l, r, f);
-}
-
-void CRackBusCompressor::ProcessBlock(float* left, float* right, int n)
-{
-    ProcessInChunks(*this, left, right, n);
 }
 
 void CRackBusCompressor::ProcessChunk(float* left, float* right, int n)
@@ -171,9 +160,7 @@ void CRackBusCompressor::ProcessChunk(float* left, float* right, int n)
         outR[k] = gainedR[k] * gains[k];
     }
     // The ring takes the compressed pair, before the output stages.
-    PushAnalysisBlock(outL, outR, active);
-    OutputStages(outL, outR, active);
-    MeterOutputBlock(outL, outR, active);
+    LeaveChunk(outL, outR, active);
     MixWithDry(left, right, outL, outR, fades, active);
 }
 

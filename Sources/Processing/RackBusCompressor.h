@@ -16,9 +16,6 @@ public:
     void Reset() override;
     void PreProcess(int n) override;
     void ProcessSample(float& left, float& right) override;
-    // The same results as ProcessSample on each sample in turn, computed stage by stage so that
-    // the work of neighbouring samples overlaps.
-    void ProcessBlock(float* left, float* right, int n) override;
     void ComputeDynamicResponse(float* input, float* output, int n) override;
 
     const dsp::CBusCompressor& GetCompressor() const { return compressor; }
@@ -26,11 +23,10 @@ public:
     bool IsSidechainFilterOn() const { return sidechainFilterOn; }
 
 private:
-    friend class CRackModule;
 
     // Hands the stepped tables' settings for these parameter values to the compressor.
     void ApplySettings(float threshold, int ratioEntry, int attackEntry, int releaseEntry);
-    void ProcessChunk(float* left, float* right, int n);
+    void ProcessChunk(float* left, float* right, int n) override;
 
     // What the compressor's curve and the side-chain filter's design were last made from.
     struct CApplied

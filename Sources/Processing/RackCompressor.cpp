@@ -86,13 +86,9 @@ void CRackCompressor::PreProcess(int)
 
 void CRackCompressor::ProcessSample(float& left, float& right)
 {
-    const float f = fade.Advance();
-    if (f == 0.f)
+    float f, l, r;
+    if (!EnterSample(left, right, l, r, f))
         return;
-
-    float l = left, r = right;
-    inputGain.ProcessStereo(l, r);
-    MeterInput(l, r);
     const float gainedL = l, gainedR = r;
 
     float scL = l, scR = r;
@@ -103,17 +99,10 @@ void CRackCompressor::ProcessSample(float& left, float& right)
     const float gr = compressor.ProcessStereo(l, r, scL, scR);
     l += gainedL * direct;
     r += gainedR * direct;
-    PushAnalysis(l, r);
-    OutputStages(l, r);
-    MeterOutput(l, r);
+    LeaveSample(l, r);
     MeterVu(fabsf(gr));
 
     MixWithDry(left, right, l, r, f);
-}
-
-void CRackCompressor::ProcessBlock(float* left, float* right, int n)
-{
-    ProcessInChunks(*this, left, right, n);
 }
 
 void CRackCompressor::ProcessChunk(float* left, float* right, int n)

@@ -15,16 +15,12 @@ public:
     void Reset() override;
     void PreProcess(int n) override;
     void ProcessSample(float& left, float& right) override;
-    // The same results as ProcessSample on each sample in turn, computed stage by stage so that
-    // the work of neighbouring samples overlaps.
-    void ProcessBlock(float* left, float* right, int n) override;
     void ComputeDynamicResponse(float* input, float* output, int n) override;
 
     const dsp::CCompressorLimiter& GetCompressor() const { return compressor; }
 
 private:
-    friend class CRackModule;
-    void ProcessChunk(float* left, float* right, int n);
+    void ProcessChunk(float* left, float* right, int n) override;
 
     TesselDSP::CVariableSlopeFilter<float> sidechainFilter;
     // The filter's second-order sections as they run (none while it is off).

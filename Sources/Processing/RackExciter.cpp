@@ -48,6 +48,20 @@ void CrossfadeRuns(TProcessor& processor, const float* fade, int n, float* dryL,
 
 }  // namespace
 
+inline void CRackExciter::LeaveSample(float& l, float& r)
+{
+    leftRing.PushSample(l);
+    rightRing.PushSample(r);
+    PushAnalysis(l, r);
+    outputGain.ProcessStereo(l, r);
+    if (clipperOn)
+    {
+        clipper.Process(l);
+        clipper.Process(r);
+    }
+    MeterOutput(l, r);
+}
+
 CRackExciter::CRackExciter(CBaseEffect* o) : CProcessingModule(o), exciter(MODULE_RATE), widener(MODULE_RATE)
 {
     ConfigureModuleClipper(clipper);
@@ -127,16 +141,7 @@ void CRackExciter::ProcessSample(float& left, float& right)
         l = dryL + (l - dryL) * a;
         r = dryR + (r - dryR) * a;
     }
-    leftRing.PushSample(l);
-    rightRing.PushSample(r);
-    PushAnalysis(l, r);
-    outputGain.ProcessStereo(l, r);
-    if (clipperOn)
-    {
-        clipper.Process(l);
-        clipper.Process(r);
-    }
-    MeterOutput(l, r);
+    LeaveSample(l, r);
     left = l;
     right = r;
 }
@@ -176,16 +181,7 @@ void CRackExciter::ProcessChunk(float* left, float* right, int n)
     for (int k = 0; k < active; ++k)
     {
         float x = l[k], y = r[k];
-        leftRing.PushSample(x);
-        rightRing.PushSample(y);
-        PushAnalysis(x, y);
-        outputGain.ProcessStereo(x, y);
-        if (clipperOn)
-        {
-            clipper.Process(x);
-            clipper.Process(y);
-        }
-        MeterOutput(x, y);
+        LeaveSample(x, y);
         left[k] = x;
         right[k] = y;
     }

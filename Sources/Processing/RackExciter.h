@@ -36,6 +36,9 @@ public:
 
 private:
     void ProcessChunk(float* left, float* right, int n);
+    // After both processors: the goniometer rings, the analysis push, output gain, clipper and
+    // output metering. Inlined in the block loop, where a call per sample would show.
+    __attribute__((always_inline)) void LeaveSample(float& l, float& r);
 
     TesselDSP::CVariableSoftnessClipper<float> clipper;
     TesselDSP::CSonicMax<float> exciter;

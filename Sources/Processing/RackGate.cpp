@@ -115,13 +115,9 @@ void CRackGate::SetDynamics(float threshold, float hold, float release, float ra
 
 void CRackGate::ProcessSample(float& left, float& right)
 {
-    const float f = fade.Advance();
-    if (f == 0.f)
+    float f, l, r;
+    if (!EnterSample(left, right, l, r, f))
         return;
-
-    float l = left, r = right;
-    inputGain.ProcessStereo(l, r);
-    MeterInput(l, r);
 
     float scL = l, scR = r;
     if (highPassOn)
@@ -131,9 +127,7 @@ void CRackGate::ProcessSample(float& left, float& right)
     MeterSidechain(scL, scR);
 
     const float g = gate.ProcessStereo(l, r, scL, scR);
-    PushAnalysis(l, r);
-    OutputStages(l, r);
-    MeterOutput(l, r);
+    LeaveSample(l, r);
     MeterVu(fabsf(g));
     // The listened side chain skips the output gain and clipper; the meters show the gated signal.
     if (listenOn)
@@ -143,11 +137,6 @@ void CRackGate::ProcessSample(float& left, float& right)
     }
 
     MixWithDry(left, right, l, r, f);
-}
-
-void CRackGate::ProcessBlock(float* left, float* right, int n)
-{
-    ProcessInChunks(*this, left, right, n);
 }
 
 void CRackGate::ProcessChunk(float* left, float* right, int n)
@@ -198,11 +187,9 @@ void CRackGate::ProcessChunk(float* left, float* right, int n)
         l[k] *= gains[k];
         r[k] *= gains[k];
     }
-    PushAnalysisBlock(l, r, active);
-    OutputStages(l, r, active);
+    LeaveChunk(l, r, active);
     MeterVuMagnitudeBlock(changes, active);
     // The listened side chain skips the output gain and clipper; the meters show the gated signal.
-    MeterOutputBlock(l, r, active);
     MixWithDry(left, right, listenOn ? scL : l, listenOn ? scR : r, fades, active);
 }
 

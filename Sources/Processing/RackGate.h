@@ -16,18 +16,14 @@ public:
     void Reset() override;
     void PreProcess(int n) override;
     void ProcessSample(float& left, float& right) override;
-    // The same results as ProcessSample on each sample in turn, computed stage by stage so that
-    // the work of neighbouring samples overlaps.
-    void ProcessBlock(float* left, float* right, int n) override;
     void ComputeDynamicResponse(float* input, float* output, int n) override;
 
     const dsp::CGateExpander& GetGateExpander() const { return gate; }
 
 private:
-    friend class CRackModule;
     // The gate-expander's settings from the unscaled values of its six controls.
     void SetDynamics(float threshold, float hold, float release, float range, float fastAttack, float mode);
-    void ProcessChunk(float* left, float* right, int n);
+    void ProcessChunk(float* left, float* right, int n) override;
 
     TesselDSP::CVariableSlopeFilter<float> highPass;
     TesselDSP::CVariableSlopeFilter<float> lowPass;

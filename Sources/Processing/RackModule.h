@@ -11,6 +11,13 @@
 class CRackModule : public CProcessingModule
 {
 public:
+    // The block in chunks of at most one sub-block: ProcessSample on each sample in turn, computed
+    // stage by stage by the module's ProcessChunk.
+    void ProcessBlock(float* left, float* right, int n) final
+    {
+        for (int start = 0; start < n; start += SUB_BLOCK_SIZE)
+            ProcessChunk(left + start, right + start, n - start < SUB_BLOCK_SIZE ? n - start : SUB_BLOCK_SIZE);
+    }
     float GetFadeValue() const { return fade.value; }
 
 protected:
@@ -30,12 +37,32 @@ protected:
     // The gain ramps and the fade end at their targets at once.
     void JumpToTargets();
 
-    // Splits a block into sub-block chunks for ProcessChunk.
-    template <typename TModule>
-    void ProcessInChunks(TModule& module, float* left, float* right, int n)
+    // A module's ProcessSample around its own stage. EnterSample advances the fade and answers
+    // false when it stands at 0, and the sample stays untouched; otherwise l and r hold the gained
+    // pair, metered. LeaveSample pushes the analysis, runs the output stages and meters the output.
+    bool EnterSample(float left, float right, float& l, float& r, float& fadeValue)
     {
-        for (int start = 0; start < n; start += SUB_BLOCK_SIZE)
-            module.ProcessChunk(left + start, right + start, n - start < SUB_BLOCK_SIZE ? n - start : SUB_BLOCK_SIZE);
+        fadeValue = fade.Advance();
+        if (fadeValue == 0.f)
+            return false;
+        l = left;
+        r = right;
+        inputGain.ProcessStereo(l, r);
+        MeterInput(l, r);
+        return true;
+    }
+    void LeaveSample(float& l, float& r)
+    {
+        PushAnalysis(l, r);
+        OutputStages(l, r);
+        MeterOutput(l, r);
+    }
+    // The same steps after the module's own stage over a chunk.
+    void LeaveChunk(float* l, float* r, int n)
+    {
+        PushAnalysisBlock(l, r, n);
+        OutputStages(l, r, n);
+        MeterOutputBlock(l, r, n);
     }
 
     // Advances the fade over n samples into fades and answers how many samples are processed. A
@@ -115,6 +142,8 @@ protected:
             right[k] = dryR + (wetR[k] - dryR) * fades[k];
         }
     }
+
+    virtual void ProcessChunk(float* left, float* right, int n) = 0;
 
     TesselDSP::CGain<float, 16> inputGain;
     TesselDSP::CGain<float, 16> outputGain;

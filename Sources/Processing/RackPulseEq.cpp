@@ -83,26 +83,15 @@ void CRackPulseEq::PreProcess(int)
 
 void CRackPulseEq::ProcessSample(float& left, float& right)
 {
-    const float f = fade.Advance();
-    if (f == 0.f)
+    float f, l, r;
+    if (!EnterSample(left, right, l, r, f))
         return;
-
-    float l = left, r = right;
-    inputGain.ProcessStereo(l, r);
-    MeterInput(l, r);
     equaliser.ProcessStereo(l, r);
     if (highPassOn)
         highPass.ProcessStereo(l, r);
-    PushAnalysis(l, r);
-    OutputStages(l, r);
-    MeterOutput(l, r);
+    LeaveSample(l, r);
 
     MixWithDry(left, right, l, r, f);
-}
-
-void CRackPulseEq::ProcessBlock(float* left, float* right, int n)
-{
-    ProcessInChunks(*this, left, right, n);
 }
 
 void CRackPulseEq::ProcessChunk(float* left, float* right, int n)
@@ -119,9 +108,7 @@ void CRackPulseEq::ProcessChunk(float* left, float* right, int n)
     inputGain.ProcessBlock(l, r, active);
     MeterInputBlock(l, r, active);
     equaliser.ProcessBlock(l, r, active, highPassOn ? highPass.GetSection(0) : nullptr);
-    PushAnalysisBlock(l, r, active);
-    OutputStages(l, r, active);
-    MeterOutputBlock(l, r, active);
+    LeaveChunk(l, r, active);
     MixWithDry(left, right, l, r, fades, active);
 }
 

@@ -15,8 +15,6 @@ public:
     void Reset() override;
     void PreProcess(int n) override;
     void ProcessSample(float& left, float& right) override;
-    // The same results as ProcessSample on each sample in turn, computed stage by stage.
-    void ProcessBlock(float* left, float* right, int n) override;
     void ComputeFilterResponse(TesselDSP::CFilterResponseSpec& responseGrid, double* values) override;
 
     const dsp::CPulseEq& GetEqualiser() const { return equaliser; }
@@ -24,8 +22,7 @@ public:
     bool IsHighPassOn() const { return highPassOn; }
 
 private:
-    friend class CRackModule;
-    void ProcessChunk(float* left, float* right, int n);
+    void ProcessChunk(float* left, float* right, int n) override;
 
     // At the module's fixed order the high-pass is one second-order section, which the block
     // path runs inside the equaliser's loop so that its state stays in registers there.

@@ -61,25 +61,13 @@ public:
 
     void Reset() { ClearState(); }
 
-    void ProcessStereo(T& left, T& right)
-    {
-        CRun run = BeginRun();
-        const __m128d y = run.Step(_mm_set_pd(static_cast<double>(right), static_cast<double>(left)));
-        _mm_store_pd(state, run.s);
-        left = static_cast<T>(_mm_cvtsd_f64(y));
-        right = static_cast<T>(_mm_cvtsd_f64(_mm_unpackhi_pd(y, y)));
-    }
+    void ProcessStereo(T& left, T& right) { ProcessBlock(&left, &right, 1); }
 
     // ProcessStereo over n samples in turn, the state kept in a register between them.
     void ProcessBlock(T* left, T* right, int n)
     {
         CRun run = BeginRun();
-        for (int k = 0; k < n; ++k)
-        {
-            const __m128d y = run.Step(_mm_set_pd(static_cast<double>(right[k]), static_cast<double>(left[k])));
-            left[k] = static_cast<T>(_mm_cvtsd_f64(y));
-            right[k] = static_cast<T>(_mm_cvtsd_f64(_mm_unpackhi_pd(y, y)));
-        }
+        StepBlock(run, left, right, n);
         _mm_store_pd(state, run.s);
     }
 

@@ -32,6 +32,27 @@ struct CSectionRegisters
     }
 };
 
+// A stereo pair as one register of doubles, left in the low lane, and back.
+template <typename T>
+inline CDouble2 PairOf(T left, T right)
+{
+    return CDouble2{static_cast<double>(left), static_cast<double>(right)};
+}
+template <typename T>
+inline void FromPair(CDouble2 y, T& left, T& right)
+{
+    left = static_cast<T>(y[0]);
+    right = static_cast<T>(y[1]);
+}
+
+// A register form's steps over n stereo samples in turn, in place.
+template <typename TRun, typename T>
+inline void StepBlock(TRun& run, T* left, T* right, int n)
+{
+    for (int k = 0; k < n; ++k)
+        FromPair(run.Step(PairOf(left[k], right[k])), left[k], right[k]);
+}
+
 // The first-order section's step, likewise.
 template <typename V>
 struct COnePoleRegisters

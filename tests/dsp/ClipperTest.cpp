@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "Sources/Processing/ModuleClipper.h"
 #include "TesselDSP/Dynamics/VariableSoftnessClipper.h"
 
 namespace
@@ -22,12 +23,7 @@ constexpr double INPUT_SCALE = 1.005767822265625;
 CVariableSoftnessClipper<float> ModuleClipper()
 {
     CVariableSoftnessClipper<float> clipper;
-    clipper.upperKnee = 1.1f;
-    clipper.lowerKnee = 0.9f;
-    clipper.kneeHeight = 0.1f;
-    clipper.inputScale = 1.005767822265625f;
-    clipper.kneeScale = 10.f;
-    clipper.ceiling = 0.994265258312225341796875f;
+    ConfigureModuleClipper(clipper);
     return clipper;
 }
 

@@ -18,14 +18,9 @@ using dsptest::CDspTest;
 using dsptest::PI;
 using namespace TesselDSP;
 using Complex = std::complex<double>;
-using excitermodel::CBands;
-using excitermodel::ClippedFundamental;
+using namespace excitermodel;
 using reference::BilinearHighPass;
 using reference::BilinearLowPass;
-using excitermodel::DbToLinear;
-using excitermodel::ExciterBands;
-using excitermodel::ExciterGain;
-using excitermodel::Fundamental;
 
 std::vector<float> Noise(size_t n, unsigned seed)
 {

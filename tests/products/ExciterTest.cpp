@@ -32,13 +32,9 @@ using Complex = std::complex<double>;
 constexpr int BLOCK = 512;
 constexpr int FADE_SAMPLES = 256;
 
-using excitermodel::CBands;
-using excitermodel::ClippedFundamental;
+using namespace excitermodel;
 using reference::BilinearHighPass;
 using reference::BilinearLowPass;
-using excitermodel::DbToLinear;
-using excitermodel::ExciterBands;
-using excitermodel::Fundamental;
 
 double ToDb(double gain)
 {

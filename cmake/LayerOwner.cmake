@@ -1,0 +1,20 @@
+# The layer a file belongs to, from its path from the repository root: "-" for a unit that each
+# build compiles on its own, the first layer whose pattern it matches, or "" for none. Used when
+# the layers are made (Layers.cmake) and when they are checked (CheckLayers.cmake).
+function(vx_layer_owner file result)
+  foreach(pattern IN LISTS VX_LAYER_UNITS)
+    if(file MATCHES "${pattern}")
+      set(${result} "-" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  foreach(layer IN LISTS VX_LAYERS)
+    foreach(pattern IN LISTS VX_LAYER_${layer}_FILES)
+      if(file MATCHES "${pattern}")
+        set(${result} ${layer} PARENT_SCOPE)
+        return()
+      endif()
+    endforeach()
+  endforeach()
+  set(${result} "" PARENT_SCOPE)
+endfunction()
