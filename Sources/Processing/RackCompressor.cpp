@@ -141,7 +141,7 @@ void CRackCompressor::ProcessChunk(float* left, float* right, int n)
     float vuPeak = 0.f;
     for (int k = 0; k < active; ++k)
     {
-        reductions[k] = curve.GainReduction(levels[k]);
+        reductions[k] = curve.Reduction(levels[k]);
         vuPeak = Max(vuPeak, fabsf(reductions[k]));
     }
     MeterVuPeak(vuPeak);

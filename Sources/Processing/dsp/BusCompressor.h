@@ -6,6 +6,7 @@
 #include "TesselDSP/Core/EnvelopeFollower.h"
 #include "TesselDSP/Core/Relaxed.h"
 #include "TesselDSP/Core/Util.h"
+#include "TesselDSP/Dynamics/KneeCurve.h"
 
 namespace dsp {
 
@@ -88,27 +89,9 @@ public:
 
 private:
     // The settings the static curve reads, taken once for a run of samples.
-    struct CCurve
+    struct CCurve : TesselDSP::CKneeCurve
     {
-        float threshold;
-        float kneeTop;
-        float kneeBottom;
-        float kneeSlope;  // slope times knee factor
-        float slope;
         float range;
-
-        float Reduction(float level) const
-        {
-            float r = 0.f;
-            if (level > kneeBottom)
-            {
-                const float d = kneeBottom - level;
-                r = d * d * kneeSlope;
-            }
-            if (level > kneeTop)
-                r = (threshold - level) * slope;
-            return r;
-        }
 
         float Floored(float level) const
         {
@@ -121,7 +104,7 @@ private:
     CCurve Curve() const
     {
         const float s = slope;
-        return {threshold, kneeTop, kneeBottom, s * kneeFactor, s, range};
+        return {{kneeBottom, kneeTop, s * kneeFactor, s, threshold}, range};
     }
 
     static constexpr float SILENCE_DB = -546.f;

@@ -6,6 +6,7 @@
 #include "TesselDSP/Core/Relaxed.h"
 #include "TesselDSP/Core/RmsDetector.h"
 #include "TesselDSP/Core/Util.h"
+#include "TesselDSP/Dynamics/KneeCurve.h"
 
 namespace dsp {
 
@@ -29,31 +30,19 @@ public:
     void ComputeMakeUpGain();
 
     // The static curve and make-up gain as values, for a caller that holds them over a run.
-    struct CCurve
+    struct CCurve : TesselDSP::CKneeCurve
     {
-        float kneeBottom, kneeTop, kneeFactorSlope, slope, threshold, makeUpGain;
-        float GainReduction(float level) const
-        {
-            float r = 0.f;
-            if (level > kneeBottom)
-            {
-                const float d = kneeBottom - level;
-                r = d * d * kneeFactorSlope;
-            }
-            if (level > kneeTop)
-                r = slope * (threshold - level);
-            return r;
-        }
+        float makeUpGain;
         float GainOf(float reduction) const { return TesselDSP::DbToGain(reduction) * makeUpGain; }
     };
     CCurve GetCurve() const
     {
         const float s = limiter ? 1.f : slope.load();
-        return CCurve{kneeBottom, kneeTop, kneeFactor * s, s, threshold, makeUpGain};
+        return CCurve{{kneeBottom, kneeTop, kneeFactor * s, s, threshold}, makeUpGain};
     }
 
     // Static gain change in dB (<= 0) for a detector level in dB.
-    float ComputeGainReduction(float level) const { return GetCurve().GainReduction(level); }
+    float ComputeGainReduction(float level) const { return GetCurve().Reduction(level); }
     float GetTransferFunction(float level) const { return level + ComputeGainReduction(level); }
 
     // Compresses the pair in place from the side chain; answers the gain change in dB.
