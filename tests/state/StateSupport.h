@@ -176,6 +176,7 @@ private:
         auto* wrapper = new CVstWrapper(master);
         created = new CNotingPlugin(wrapper);
         createdEditor = creatingEditor ? new CNotingEditor(created) : nullptr;
+        delete created->GetEditor();  // the product's own, which the noting editor stands in for
         created->SetEditor(createdEditor);
         wrapper->SetBaseEffect(created);
         return wrapper->getAeffect();
