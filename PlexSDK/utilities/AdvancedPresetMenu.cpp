@@ -4,7 +4,6 @@
 
 #include "FileTree.h"
 #include "FileUtils.h"
-#include "Platform/os/FileManager.h"
 #include "PlexSDK/BaseControls.h"
 #include "PlexSDK/BaseEditor.h"
 #include "PresetMenuRules.h"
@@ -14,43 +13,16 @@ using namespace PresetMenuText;
 
 CAdvancedPresetMenu::CAdvancedPresetMenu(const CRect& size, CFrame* frame, const char* subPath,
                                          const char* userFolder, const char* ext)
-    : CViewContainer(size, frame, nullptr),
-      displayText(MENUITEM_DEFAULT_SETTINGS),
-      presetsSubPath(subPath ? subPath : ""),
-      userFolderName(userFolder ? userFolder : ""),
-      extension(ext ? ext : ""),
-      font(new CFontDesc("Arial", 12, kBoldFace))
+    : CPresetMenuBase(size, frame, subPath, userFolder, ext, TAG_PRESET_MENU_BUTTON)
 {
-    // No bitmap: the button draws nothing, and a click anywhere on the text opens the menu.
-    menuButton = new CBaseMenuButton(CRect(0, 0, size.width(), size.height()), this, TAG_PRESET_MENU_BUTTON,
-                                     nullptr, kMultipleCheckStyle);
-    addView(menuButton);
-    CreatePresetDirectories();
     fileTree = new CFileTree(GetFullPresetsPath().c_str(), extension.c_str());
     SetCurrentPresetPath(currentPresetPath.c_str());
 }
 
-CAdvancedPresetMenu::CAdvancedPresetMenu(const CAdvancedPresetMenu& other)
-    : CViewContainer(other),
-      CControlListener(other),
-      displayText(other.displayText),
-      currentPresetPath(other.currentPresetPath),
-      presetsSubPath(other.presetsSubPath),
-      userFolderName(other.userFolderName),
-      extension(other.extension),
-      font(other.font),
-      textColor(other.textColor)
+CAdvancedPresetMenu::CAdvancedPresetMenu(const CAdvancedPresetMenu& other) : CPresetMenuBase(other)
 {
-    if (font)
-        font->remember();
+    // The menu is made again over this copy's own tree.
     fileTree = new CFileTree(GetFullPresetsPath().c_str(), extension.c_str());
-    // The container copied the button first among the children; it answers to this copy, and
-    // its menu is made again over this copy's own tree.
-    if (getNbViews() > 0 && getView(0)->isTypeOf("CBaseMenuButton"))
-    {
-        menuButton = static_cast<CBaseMenuButton*>(getView(0));
-        menuButton->setListener(this);
-    }
     RebuildPresetMenu();
 }
 
@@ -58,18 +30,6 @@ CAdvancedPresetMenu::~CAdvancedPresetMenu()
 {
     delete fileTree;
     fileTree = nullptr;
-    if (font)
-        font->forget();
-}
-
-void CAdvancedPresetMenu::CreatePresetDirectories()
-{
-    os::FileManager().CreateFolders((GetFullPresetsPath() + userFolderName).c_str());
-}
-
-std::string CAdvancedPresetMenu::GetFullPresetsPath() const
-{
-    return PresetMenuRules::PresetFolder(presetsSubPath);
 }
 
 void CAdvancedPresetMenu::SetCurrentPresetPath(const char* path)
@@ -79,11 +39,6 @@ void CAdvancedPresetMenu::SetCurrentPresetPath(const char* path)
     currentPresetPath = copy;
     RebuildPresetMenu();
     UpdateText(FileUtils::ExtractFileName(copy).c_str());
-}
-
-void CAdvancedPresetMenu::UpdateText(const char* text)
-{
-    displayText = (text && *text) ? text : MENUITEM_DEFAULT_SETTINGS;
 }
 
 void CAdvancedPresetMenu::SetFont(CFontDesc* newFont)
@@ -103,14 +58,7 @@ void CAdvancedPresetMenu::RebuildPresetMenu()
     fileTree->SelectFile(currentPresetPath.c_str());
 
     menuButton->removeAllEntry();
-    menuButton->addEntry(MENUITEM_DEFAULT_SETTINGS, -1,
-                         currentPresetPath.empty() ? CMenuItem::kChecked : CMenuItem::kNoFlags);
-    menuButton->addSeparator();
-    menuButton->addEntry(MENUITEM_SAVE_NEW_PRESET);
-    menuButton->addEntry(MENUITEM_SAVE_CURRENT_PRESET);
-    menuButton->addEntry(MENUITEM_SHOW_EXPLORER);
-    menuButton->addEntry(MENUITEM_REFRESH);
-    menuButton->addSeparator();
+    AddActionEntries();
     RecursiveInsertDirectory(menuButton, fileTree->GetRoot());
 }
 
@@ -168,47 +116,9 @@ void CAdvancedPresetMenu::valueChanged(CControl* control)
         LoadPreset(filePath);
         SetCurrentPresetPath(currentPresetPath.c_str());
     }
-    else if (title == MENUITEM_DEFAULT_SETTINGS)
-    {
-        ResetPreset();
-        SetCurrentPresetPath(currentPresetPath.c_str());
-    }
-    else if (title == MENUITEM_SAVE_NEW_PRESET)
-    {
-        DoSavePresetAs();
-        SetCurrentPresetPath(currentPresetPath.c_str());
-    }
-    else if (title == MENUITEM_SAVE_CURRENT_PRESET)
-    {
-        if (PresetMenuRules::MayOverwrite(currentPresetPath, extension))
-            SavePreset(currentPresetPath);
-        else
-            DoSavePresetAs();
-        SetCurrentPresetPath(currentPresetPath.c_str());
-    }
-    else if (title == MENUITEM_SHOW_EXPLORER)
-    {
-        PresetMenuRules::Reveal(currentPresetPath, GetFullPresetsPath());
-        SetCurrentPresetPath(currentPresetPath.c_str());
-    }
-    else if (title == MENUITEM_REFRESH)
+    else if (PerformAction(title))
         SetCurrentPresetPath(currentPresetPath.c_str());
     Refreshed();
-}
-
-void CAdvancedPresetMenu::Refreshed()
-{
-    UpdateText(FileUtils::ExtractFileName(currentPresetPath).c_str());
-    invalid();
-    PresetMenuRules::UpdateEditorControls(this);
-}
-
-void CAdvancedPresetMenu::DoSavePresetAs()
-{
-    const std::string chosen = PresetMenuRules::AskSavePath(GetFullPresetsPath() + userFolderName, extension,
-                                                           FileUtils::ExtractFileName(currentPresetPath));
-    if (!chosen.empty())
-        SavePreset(chosen);
 }
 
 void CAdvancedPresetMenu::SelectNextPreset()
@@ -234,21 +144,6 @@ void CAdvancedPresetMenu::StepTo(CFileTreeItem* file)
     UpdateText(name.c_str());
     invalid();
     PresetMenuRules::UpdateEditorControls(this);
-}
-
-void CAdvancedPresetMenu::SavePreset(std::string path)
-{
-    currentPresetPath = path;
-}
-
-void CAdvancedPresetMenu::LoadPreset(std::string path)
-{
-    currentPresetPath = path;
-}
-
-void CAdvancedPresetMenu::ResetPreset()
-{
-    currentPresetPath.clear();
 }
 
 void CAdvancedPresetMenu::drawBackgroundRect(CDrawContext* context, CRect& /*rect*/)

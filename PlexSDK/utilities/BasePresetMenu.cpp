@@ -2,11 +2,8 @@
 
 #include <cstring>
 
-#include "AdvancedPresetMenu.h"
 #include "FileUtils.h"
-#include "Platform/os/FileManager.h"
 #include "PlexSDK/BaseControls.h"
-#include "PresetMenuRules.h"
 
 using namespace VSTGUI;
 using namespace PresetMenuText;
@@ -22,47 +19,15 @@ constexpr long FIRST_CATEGORY_TAG = 2;
 
 CBasePresetMenu::CBasePresetMenu(const CRect& size, CFrame* frame, const char* subPath, const char* userFolder,
                                  const char* ext)
-    : CViewContainer(size, frame, nullptr),
-      displayText(MENUITEM_DEFAULT_SETTINGS),
-      presetsSubPath(subPath ? subPath : ""),
-      userFolderName(userFolder ? userFolder : ""),
-      extension(ext ? ext : ""),
-      font(new CFontDesc("Arial", 12, kBoldFace))
+    : CPresetMenuBase(size, frame, subPath, userFolder, ext, TOP_MENU_TAG)
 {
-    menuButton = new CBaseMenuButton(CRect(0, 0, size.width(), size.height()), this, TOP_MENU_TAG, nullptr,
-                                     kMultipleCheckStyle);
-    addView(menuButton);
-    CreatePresetDirectories();
     SetCurrentPresetPath(currentPresetPath.c_str());
 }
 
-CBasePresetMenu::CBasePresetMenu(const CBasePresetMenu& other)
-    : CViewContainer(other),
-      CControlListener(other),
-      displayText(other.displayText),
-      currentPresetPath(other.currentPresetPath),
-      presetsSubPath(other.presetsSubPath),
-      userFolderName(other.userFolderName),
-      extension(other.extension),
-      font(other.font),
-      textColor(other.textColor)
+// The menu is made again, so that no submenu reports to the original.
+CBasePresetMenu::CBasePresetMenu(const CBasePresetMenu& other) : CPresetMenuBase(other)
 {
-    if (font)
-        font->remember();
-    // The container copied the button; it answers to this copy, and its menu is made again, so
-    // that no submenu reports to the original.
-    if (getNbViews() > 0 && getView(0)->isTypeOf("CBaseMenuButton"))
-    {
-        menuButton = static_cast<CBaseMenuButton*>(getView(0));
-        menuButton->setListener(this);
-    }
     SetCurrentPresetPath(currentPresetPath.c_str());
-}
-
-CBasePresetMenu::~CBasePresetMenu()
-{
-    if (font)
-        font->forget();
 }
 
 bool CBasePresetMenu::isTypeOf(const char* s) const
@@ -70,16 +35,6 @@ bool CBasePresetMenu::isTypeOf(const char* s) const
     if (s && std::strcmp(s, "CBasePresetMenu") == 0)
         return true;
     return CViewContainer::isTypeOf(s);
-}
-
-void CBasePresetMenu::CreatePresetDirectories()
-{
-    os::FileManager().CreateFolders((GetFullPresetsPath() + userFolderName).c_str());
-}
-
-std::string CBasePresetMenu::GetFullPresetsPath() const
-{
-    return PresetMenuRules::PresetFolder(presetsSubPath);
 }
 
 void CBasePresetMenu::SetCurrentPresetPath(const char* path)
@@ -99,25 +54,13 @@ void CBasePresetMenu::SetCurrentPresetPath(const char* path)
     UpdateText(FileUtils::ExtractFileName(copy).c_str());
 }
 
-void CBasePresetMenu::UpdateText(const char* text)
-{
-    displayText = (text && *text) ? text : MENUITEM_DEFAULT_SETTINGS;
-}
-
 void CBasePresetMenu::RebuildPresetMenu()
 {
     presetManager.RebuildPresetVector(GetFullPresetsPath().c_str(), extension.c_str());
     if (!menuButton)
         return;
     menuButton->removeAllEntry();
-    menuButton->addEntry(MENUITEM_DEFAULT_SETTINGS, -1,
-                         currentPresetPath.empty() ? CMenuItem::kChecked : CMenuItem::kNoFlags);
-    menuButton->addSeparator();
-    menuButton->addEntry(MENUITEM_SAVE_NEW_PRESET);
-    menuButton->addEntry(MENUITEM_SAVE_CURRENT_PRESET);
-    menuButton->addEntry(MENUITEM_SHOW_EXPLORER);
-    menuButton->addEntry(MENUITEM_REFRESH);
-    menuButton->addSeparator();
+    AddActionEntries();
 
     const std::vector<CPresetInfo>& presets = presetManager.GetPresetInfoVector();
     const std::vector<CPresetCategory>& categories = presetManager.GetPresetCategoryVector();
@@ -157,32 +100,13 @@ void CBasePresetMenu::valueChanged(CControl* control)
     const std::string title = chosen ? chosen->getTitle() : "";
     const long tag = control->getTag();
     if (tag == TOP_MENU_TAG)
-        PerformAction(title);
+    {
+        if (PerformAction(title) || title == MENUITEM_NO_PRESETS)
+            SetCurrentPresetPath(currentPresetPath.c_str());
+    }
     else
         ChoosePreset(tag, title);
     Refreshed();
-}
-
-void CBasePresetMenu::PerformAction(const std::string& title)
-{
-    if (title == MENUITEM_DEFAULT_SETTINGS)
-        ResetPreset();
-    else if (title == MENUITEM_SAVE_NEW_PRESET)
-        DoSavePresetAs();
-    else if (title == MENUITEM_SAVE_CURRENT_PRESET)
-    {
-        // As in the preset browser: the current path may come from a host project, so only a
-        // preset file is overwritten without asking.
-        if (PresetMenuRules::MayOverwrite(currentPresetPath, extension))
-            SavePreset(currentPresetPath);
-        else
-            DoSavePresetAs();
-    }
-    else if (title == MENUITEM_SHOW_EXPLORER)
-        PresetMenuRules::Reveal(currentPresetPath, GetFullPresetsPath());
-    else if (title != MENUITEM_REFRESH && title != MENUITEM_NO_PRESETS)
-        return;
-    SetCurrentPresetPath(currentPresetPath.c_str());
 }
 
 void CBasePresetMenu::ChoosePreset(long tag, const std::string& title)
@@ -205,14 +129,6 @@ void CBasePresetMenu::ChoosePreset(long tag, const std::string& title)
     SetCurrentPresetPath(currentPresetPath.c_str());
 }
 
-void CBasePresetMenu::DoSavePresetAs()
-{
-    const std::string chosen = PresetMenuRules::AskSavePath(GetFullPresetsPath() + userFolderName, extension,
-                                                           FileUtils::ExtractFileName(currentPresetPath));
-    if (!chosen.empty())
-        SavePreset(chosen);
-}
-
 void CBasePresetMenu::SelectNextPreset()
 {
     const int count = (int)presetManager.GetPresetInfoVector().size();
@@ -233,28 +149,6 @@ void CBasePresetMenu::StepTo(int index)
         LoadPreset(presets[(size_t)index].path);
     SetCurrentPresetPath(currentPresetPath.c_str());
     Refreshed();
-}
-
-void CBasePresetMenu::Refreshed()
-{
-    UpdateText(FileUtils::ExtractFileName(currentPresetPath).c_str());
-    invalid();
-    PresetMenuRules::UpdateEditorControls(this);
-}
-
-void CBasePresetMenu::SavePreset(std::string path)
-{
-    currentPresetPath = path;
-}
-
-void CBasePresetMenu::LoadPreset(std::string path)
-{
-    currentPresetPath = path;
-}
-
-void CBasePresetMenu::ResetPreset()
-{
-    currentPresetPath.clear();
 }
 
 void CBasePresetMenu::drawBackgroundRect(CDrawContext* context, CRect&)
