@@ -1,19 +1,15 @@
-// The framework test effect behind a recording host, its editor open headless with a scripted
-// popup driver and an injected clock; mouse records go through the platform translator, so the
-// frame knows where the pointer is.
+// The framework test effect behind a recording host, its editor open headless.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "Platform/gui/platform/ScriptedPopupDriver.h"
-#include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/EditorHostTest.h"
 #include "tests/gui/kit/FrameworkEditor.h"
-#include "tools/vsthost/VstHost.h"
 
 namespace guitest {
 
-class CFrameworkTest : public CGuiTest
+class CFrameworkTest : public CEditorHostTest<CFrameworkEditor>
 {
 protected:
     void SetUp() override
@@ -29,26 +25,6 @@ protected:
         host.Close();
         CGuiTest::TearDown();
     }
-    void Open()
-    {
-        ASSERT_EQ(host.Dispatch(effEditOpen, 0, 0, nullptr), 1);
-        frame = editor->getFrame();
-        ASSERT_NE(frame, nullptr);
-        frame->setTicksFunction([this] { return ticks; });
-        frame->setPopupDriver(&popups);
-        Idle();
-        host.ClearCalls();
-    }
-    void Idle() { host.Dispatch(effEditIdle); }
-
-    // The centre of a view in frame coordinates.
-    static VSTGUI::CPoint Centre(VSTGUI::CView* view)
-    {
-        const VSTGUI::CRect& r = view->getViewSize();
-        VSTGUI::CPoint p((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        return view->localToFrame(p);
-    }
-    void Feed(const VSTGUI::CInputRecord& record) { frame->getPlatformInput().handle(record); }
     // A click (press and release) with an X state mask of modifiers; clicks a second apart, so
     // two of them never make a double click.
     void Click(const VSTGUI::CPoint& p, unsigned button = 1, unsigned modifiers = 0)
@@ -114,19 +90,8 @@ protected:
     }
     float Unscaled(int index) { return effect->GetParameterUnscaled(index, false, false); }
     float Scaled(int index) { return effect->GetParameterScaled(index, false, false); }
-    std::string Status() const
-    {
-        CStatusBar* bar = editor->GetStatusBar();
-        return bar && bar->getText() ? bar->getText() : "";
-    }
 
-    CVstHost host;
     CFrameworkEffect* effect = nullptr;
-    CFrameworkEditor* editor = nullptr;
-    VSTGUI::CFrame* frame = nullptr;
-    VSTGUI::CScriptedPopupDriver popups;
-    unsigned long ticks = 1000;
-    unsigned long xTime = 1000;
 };
 
 }  // namespace guitest

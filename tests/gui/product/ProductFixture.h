@@ -1,6 +1,5 @@
-// A product's real effect behind a recording host, its editor opened headless through the VST
-// opcodes with the bundle's own art, a scripted popup driver, a fake launcher and a temporary
-// support folder. Mouse records go through the platform translator.
+// A product's real effect behind a recording host, its editor opened headless with the bundle's
+// own art, a fake launcher and a temporary support folder.
 #pragma once
 
 #include <xmmintrin.h>
@@ -9,17 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "Platform/gui/platform/ScriptedPopupDriver.h"
 #include "Platform/os/OsDoubles.h"
-#include "PlexSDK/BaseControls.h"
 #include "PlexSDK/VSTWrapper/VstWrapper.h"
 #include "Sources/GUI/ProductEditor.h"
 #include "Sources/Plugin.h"
 #include "Sources/Processing/ProcessingModule.h"
-#include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/EditorHostTest.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestProduct.h"
-#include "tools/vsthost/VstHost.h"
 
 extern "C" AEffect* TesselPluginMain(audioMasterCallback audioMaster);
 
@@ -30,7 +26,7 @@ inline std::string BundleResources(EProduct product)
     return std::string(VX_BUNDLE_DIR) + "/" + GetProductSetting(product).name + ".bundle/Contents/Resources";
 }
 
-class CProductEditorFixture : public CGuiTest
+class CProductEditorFixture : public CEditorHostTest<CProductEditor>
 {
 protected:
     explicit CProductEditorFixture(EProduct product = kProductComp) : product(product), scopedProduct(product) {}
@@ -59,18 +55,7 @@ protected:
         CGuiTest::TearDown();
     }
 
-    void Open()
-    {
-        ASSERT_EQ(host.Dispatch(effEditOpen, 0, 0, nullptr), 1);
-        frame = editor->getFrame();
-        ASSERT_NE(frame, nullptr);
-        frame->setTicksFunction([this] { return ticks; });
-        frame->setPopupDriver(&popups);
-        Idle();
-        host.ClearCalls();
-    }
     void Close() { host.Dispatch(effEditClose); }
-    void Idle() { host.Dispatch(effEditIdle); }
 
     // A sine of `peak` (linear) on both channels through the effect for `seconds`.
     void Play(float peak, float seconds, float hz = 1000.f)
@@ -87,13 +72,6 @@ protected:
         }
     }
 
-    static VSTGUI::CPoint Centre(VSTGUI::CView* view)
-    {
-        const VSTGUI::CRect& r = view->getViewSize();
-        VSTGUI::CPoint p((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        return view->localToFrame(p);
-    }
-    void Feed(const VSTGUI::CInputRecord& record) { frame->getPlatformInput().handle(record); }
     void MoveTo(const VSTGUI::CPoint& p) { Feed(guitest::Motion(p.h, p.v, 0, xTime += 50)); }
     // The mouse comes over the view and moves on it (the first move only enters it).
     void Hover(VSTGUI::CView* view)
@@ -131,11 +109,6 @@ protected:
                 return mode;
         return 0;
     }
-    std::string Status() const
-    {
-        CStatusBar* bar = editor->GetStatusBar();
-        return bar && bar->getText() ? bar->getText() : "";
-    }
     size_t Automations(int index) const
     {
         size_t n = 0;
@@ -150,13 +123,7 @@ protected:
     CScopedSupportRoot supportRoot;
     os::CFakeLauncher launcher;
     os::CScopedLauncher scopedLauncher{&launcher};
-    CVstHost host;
     CPlugin* plugin = nullptr;
-    CProductEditor* editor = nullptr;
-    VSTGUI::CFrame* frame = nullptr;
-    VSTGUI::CScriptedPopupDriver popups;
-    unsigned long ticks = 1000;
-    unsigned long xTime = 1000;
     unsigned int mxcsr = 0;
     long phase = 0;
 };
