@@ -106,26 +106,18 @@ void CBusCompressor::SetSampleRate(float rate)
 
 void CBusCompressor::SetThreshold(float dB)
 {
-    threshold = dB;
-    UpdateThresholds();
-}
-
-void CBusCompressor::UpdateThresholds()
-{
-    kneeTop = threshold + knee;
-    kneeBottom = threshold - knee;
+    settings.threshold = dB;
+    settings.UpdateThresholds();
 }
 
 void CBusCompressor::SetRatio(float ratio)
 {
-    slope = 1.f - 1.f / ratio;
+    settings.slope = 1.f - 1.f / ratio;
 }
 
 void CBusCompressor::SetKnee(float dB)
 {
-    knee = dB;
-    kneeFactor = -0.25f / dB;
-    UpdateThresholds();
+    settings.SetKnee(dB);
 }
 
 void CBusCompressor::SetRange(float dB)

@@ -21,7 +21,6 @@ public:
     void Reset();
     void SetSampleRate(float rate);
     void SetThreshold(float dB);
-    void UpdateThresholds();
     void SetRatio(float ratio);
     void SetKnee(float dB);
     // 0 or below; the deepest reduction ProcessStereo applies.
@@ -79,9 +78,9 @@ public:
     }
     float ProcessStereo(float& left, float& right) { return ProcessStereo(left, right, left, right); }
 
-    float GetThreshold() const { return threshold; }
-    float GetSlope() const { return slope; }
-    float GetKnee() const { return knee; }
+    float GetThreshold() const { return settings.threshold; }
+    float GetSlope() const { return settings.slope; }
+    float GetKnee() const { return settings.knee; }
     float GetRange() const { return range; }
     bool IsAutoRelease() const { return autoRelease; }
     float GetAttack() const { return manualFollower.GetAttackTime(); }
@@ -101,11 +100,7 @@ private:
         }
     };
 
-    CCurve Curve() const
-    {
-        const float s = slope;
-        return {{kneeBottom, kneeTop, s * kneeFactor, s, threshold}, range};
-    }
+    CCurve Curve() const { return {settings.Curve(settings.slope), range}; }
 
     static constexpr float SILENCE_DB = -546.f;
     static constexpr double DB_PER_OCTAVE = 6.020599913279624;
@@ -119,13 +114,8 @@ private:
     TesselDSP::CEnvelopeFollower<float, false> slowFollower;
     float sampleRate;
     // The settings are also read by the dynamics view on the user-interface thread.
-    // Until the owner sets them: a 1:1 curve with a 6 dB knee at 0 dB and no floor.
-    CRelaxed<float> slope = 0.f;
-    CRelaxed<float> threshold = 0.f;
-    CRelaxed<float> kneeTop = 6.f;
-    CRelaxed<float> kneeBottom = -6.f;
-    CRelaxed<float> kneeFactor = -0.25f / 6.f;
-    CRelaxed<float> knee = 6.f;
+    TesselDSP::CKneeSettings settings;
+    // Until the owner sets it: no floor.
     CRelaxed<float> range = 0.f;
     CRelaxed<bool> autoRelease = false;
 };

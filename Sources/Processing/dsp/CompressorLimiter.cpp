@@ -49,29 +49,27 @@ void CCompressorLimiter::SetSampleRate(float rate)
 // they are.
 void CCompressorLimiter::SetThreshold(float dB)
 {
-    if (dB == threshold)
+    if (dB == settings.threshold)
         return;
-    threshold = dB;
-    UpdateThresholds();
+    settings.threshold = dB;
+    settings.UpdateThresholds();
     ComputeMakeUpGain();
 }
 
 void CCompressorLimiter::SetRatio(float ratio)
 {
     const float newSlope = 1.f - 1.f / ratio;
-    if (newSlope == slope)
+    if (newSlope == settings.slope)
         return;
-    slope = newSlope;
+    settings.slope = newSlope;
     ComputeMakeUpGain();
 }
 
 void CCompressorLimiter::SetKnee(float dB)
 {
-    if (dB == knee)
+    if (dB == settings.knee)
         return;
-    knee = dB;
-    kneeFactor = -0.25f / knee;
-    UpdateThresholds();
+    settings.SetKnee(dB);
     ComputeMakeUpGain();
 }
 
@@ -94,12 +92,6 @@ void CCompressorLimiter::SetRelease(float ms, bool linear)
     linearReleaseFollower.SetRelease(2.f * ms);
     releaseFollower.SetRelease(ms);
     linearRelease = linear;
-}
-
-void CCompressorLimiter::UpdateThresholds()
-{
-    kneeTop = threshold + knee;
-    kneeBottom = threshold - knee;
 }
 
 void CCompressorLimiter::ComputeMakeUpGain()

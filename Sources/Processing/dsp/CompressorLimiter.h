@@ -26,7 +26,6 @@ public:
     void SetLimiter(bool on);
     void SetAttack(float ms);
     void SetRelease(float ms, bool linear);
-    void UpdateThresholds();
     void ComputeMakeUpGain();
 
     // The static curve and make-up gain as values, for a caller that holds them over a run.
@@ -37,8 +36,7 @@ public:
     };
     CCurve GetCurve() const
     {
-        const float s = limiter ? 1.f : slope.load();
-        return CCurve{{kneeBottom, kneeTop, kneeFactor * s, s, threshold}, makeUpGain};
+        return CCurve{settings.Curve(limiter ? 1.f : settings.slope.load()), makeUpGain};
     }
 
     // Static gain change in dB (<= 0) for a detector level in dB.
@@ -75,9 +73,9 @@ public:
     TesselDSP::CRmsPairRun<float> BeginDetectorRun() { return {leftDetector, rightDetector}; }
     void DetectLevels(const float* meanSquaresLeft, const float* meanSquaresRight, float* levels, int n);
 
-    float GetThreshold() const { return threshold; }
-    float GetKnee() const { return knee; }
-    float GetSlope() const { return slope; }
+    float GetThreshold() const { return settings.threshold; }
+    float GetKnee() const { return settings.knee; }
+    float GetSlope() const { return settings.slope; }
     float GetMakeUpGain() const { return makeUpGain; }
 
 private:
@@ -90,13 +88,7 @@ private:
     // The curve is also read by the dynamics view on the user-interface thread.
     CRelaxed<bool> limiter = false;
     bool linearRelease = false;
-    // Until the owner sets them: a 1:1 curve with a 6 dB knee at 0 dB, finite everywhere.
-    CRelaxed<float> slope = 0.f;
-    CRelaxed<float> threshold = 0.f;
-    CRelaxed<float> kneeTop = 6.f;
-    CRelaxed<float> kneeBottom = -6.f;
-    CRelaxed<float> kneeFactor = -0.25f / 6.f;
-    CRelaxed<float> knee = 6.f;
+    TesselDSP::CKneeSettings settings;
     CRelaxed<float> makeUpGain = 1.f;
 };
 
