@@ -42,24 +42,38 @@ void PerSample(benchmark::State& state)
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-template <typename Block>
-void RunStereo(benchmark::State& state, Block& block)
+// Times step(i) for each sample of the block, once per iteration; the steps write s's outputs.
+template <typename Step>
+void RunBlocks(benchmark::State& state, CSignal& s, Step&& step)
 {
-    CSignal s;
     for (auto _ : state)
     {
         for (int i = 0; i < BLOCK; ++i)
-        {
-            float l = s.left[i], r = s.right[i];
-            block.ProcessStereo(l, r);
-            s.outLeft[i] = l;
-            s.outRight[i] = r;
-        }
+            step(i);
         benchmark::DoNotOptimize(s.outLeft.data());
         benchmark::DoNotOptimize(s.outRight.data());
         benchmark::ClobberMemory();
     }
     PerSample(state);
+}
+
+// pair(left, right) processes a copy of each input pair of s in place.
+template <typename Pair>
+void RunPairs(benchmark::State& state, CSignal& s, Pair&& pair)
+{
+    RunBlocks(state, s, [&](int i) {
+        float l = s.left[i], r = s.right[i];
+        pair(l, r);
+        s.outLeft[i] = l;
+        s.outRight[i] = r;
+    });
+}
+
+template <typename Block>
+void RunStereo(benchmark::State& state, Block& block)
+{
+    CSignal s;
+    RunPairs(state, s, [&](float& l, float& r) { block.ProcessStereo(l, r); });
 }
 
 template <int M>
@@ -101,14 +115,7 @@ void Follower(benchmark::State& state)
     CSignal s;
     for (int i = 0; i < BLOCK; ++i)
         s.left[i] = 20.f * std::fabs(s.left[i]) - 30.f;  // a level in dB
-    for (auto _ : state)
-    {
-        for (int i = 0; i < BLOCK; ++i)
-            s.outLeft[i] = follower.Process(s.left[i]);
-        benchmark::DoNotOptimize(s.outLeft.data());
-        benchmark::ClobberMemory();
-    }
-    PerSample(state);
+    RunBlocks(state, s, [&](int i) { s.outLeft[i] = follower.Process(s.left[i]); });
 }
 BENCHMARK(Follower<false>)->Name("EnvelopeFollower/one_pole");
 BENCHMARK(Follower<true>)->Name("EnvelopeFollower/linear");
@@ -118,14 +125,7 @@ void Rms(benchmark::State& state)
     CRmsDetector<float> detector(RATE);
     detector.SetWindow(2.f);
     CSignal s;
-    for (auto _ : state)
-    {
-        for (int i = 0; i < BLOCK; ++i)
-            s.outLeft[i] = detector.Process(s.left[i]);
-        benchmark::DoNotOptimize(s.outLeft.data());
-        benchmark::ClobberMemory();
-    }
-    PerSample(state);
+    RunBlocks(state, s, [&](int i) { s.outLeft[i] = detector.Process(s.left[i]); });
 }
 BENCHMARK(Rms)->Name("RmsDetector/mono");
 
@@ -136,18 +136,10 @@ void RmsPair(benchmark::State& state)
     left.SetWindow(2.f);
     right.SetWindow(2.f);
     CSignal s;
-    for (auto _ : state)
-    {
-        for (int i = 0; i < BLOCK; ++i)
-        {
-            s.outLeft[i] = left.Process(s.left[i]);
-            s.outRight[i] = right.Process(s.right[i]);
-        }
-        benchmark::DoNotOptimize(s.outLeft.data());
-        benchmark::DoNotOptimize(s.outRight.data());
-        benchmark::ClobberMemory();
-    }
-    PerSample(state);
+    RunPairs(state, s, [&](float& l, float& r) {
+        l = left.Process(l);
+        r = right.Process(r);
+    });
 }
 BENCHMARK(RmsPair)->Name("RmsDetector/stereo_pair");
 
@@ -161,21 +153,10 @@ void Clipper(benchmark::State& state)
         s.left[i] *= 1.4f;
         s.right[i] *= 1.4f;
     }
-    for (auto _ : state)
-    {
-        for (int i = 0; i < BLOCK; ++i)
-        {
-            float l = s.left[i], r = s.right[i];
-            clipper.Process(l);
-            clipper.Process(r);
-            s.outLeft[i] = l;
-            s.outRight[i] = r;
-        }
-        benchmark::DoNotOptimize(s.outLeft.data());
-        benchmark::DoNotOptimize(s.outRight.data());
-        benchmark::ClobberMemory();
-    }
-    PerSample(state);
+    RunPairs(state, s, [&](float& l, float& r) {
+        clipper.Process(l);
+        clipper.Process(r);
+    });
 }
 BENCHMARK(Clipper);
 
@@ -183,26 +164,18 @@ void GainRamp(benchmark::State& state)
 {
     CGain<float, 16> gain;
     float dB = -6.f;
+    // A new gain every 16-sample sub-block, so the ramp always runs.
+    int n = 0;
     CSignal s;
-    for (auto _ : state)
-    {
-        // A new gain every 16-sample sub-block, so the ramp always runs.
-        for (int i = 0; i < BLOCK; ++i)
+    RunPairs(state, s, [&](float& l, float& r) {
+        if (n == 0)
         {
-            if (i % 16 == 0)
-            {
-                dB = -dB;
-                gain.SetGain(dB);
-            }
-            float l = s.left[i], r = s.right[i];
-            gain.ProcessStereo(l, r);
-            s.outLeft[i] = l;
-            s.outRight[i] = r;
+            dB = -dB;
+            gain.SetGain(dB);
         }
-        benchmark::DoNotOptimize(s.outLeft.data());
-        benchmark::ClobberMemory();
-    }
-    PerSample(state);
+        n = (n + 1) % 16;
+        gain.ProcessStereo(l, r);
+    });
 }
 BENCHMARK(GainRamp)->Name("Gain/ramping");
 

@@ -95,12 +95,7 @@ Window MakeWindow(Display* dpy, int width, int height, const std::string& title,
     XFree(hints);
     Atom protocols[] = {deleteWindow};
     XSetWMProtocols(dpy, window, protocols, 1);
-    XSelectInput(dpy, window, StructureNotifyMask);
-    XMapWindow(dpy, window);
-    XEvent event;
-    do
-        XNextEvent(dpy, &event);
-    while (event.type != MapNotify);
+    MapWindowAndWait(dpy, window);
     return window;
 }
 
@@ -122,6 +117,17 @@ bool ServeWindow(Display* dpy, Window window, Atom deleteWindow)
 }
 
 }  // namespace
+
+void MapWindowAndWait(void* display, unsigned long window)
+{
+    Display* dpy = static_cast<Display*>(display);
+    XSelectInput(dpy, window, StructureNotifyMask);
+    XMapWindow(dpy, window);
+    XEvent event;
+    do
+        XNextEvent(dpy, &event);
+    while (event.type != MapNotify);
+}
 
 bool WriteWindowPng(void* display, unsigned long window, const std::string& path, std::string& error)
 {

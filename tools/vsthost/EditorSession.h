@@ -20,5 +20,9 @@ struct CEditorSessionOptions
 bool RunEditorSession(CVstHost& host, const std::vector<float>& left, const std::vector<float>& right,
                       const CEditorSessionOptions& options, std::string& error);
 
+// Maps a top-level window and waits until the server has mapped it; the window then reports its
+// structure events.
+void MapWindowAndWait(void* display, unsigned long window);
+
 // Writes a window's contents (children included) as a PNG; false when it cannot.
 bool WriteWindowPng(void* display, unsigned long window, const std::string& path, std::string& error);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Platform/gui/vstgui.h"
+#include "tools/vsthost/EditorSession.h"
 #include "tools/vsthost/VstHost.h"
 
 namespace smoke {
@@ -65,12 +66,7 @@ inline Window MakeHostWindow(Display* dpy, int width, int height)
     const int screen = DefaultScreen(dpy);
     Window window = XCreateSimpleWindow(dpy, RootWindow(dpy, screen), 20, 20, (unsigned)width, (unsigned)height, 0,
                                         BlackPixel(dpy, screen), WhitePixel(dpy, screen));
-    XSelectInput(dpy, window, StructureNotifyMask);
-    XMapWindow(dpy, window);
-    XEvent event;
-    do
-        XNextEvent(dpy, &event);
-    while (event.type != MapNotify);
+    MapWindowAndWait(dpy, window);
     return window;
 }
 
