@@ -12,7 +12,7 @@ using namespace guitest;
 
 namespace {
 
-class Controls : public CGuiTest
+class Controls : public CFrameTest
 {
 protected:
     void SetUp() override
@@ -26,23 +26,7 @@ protected:
     void TearDown() override
     {
         strip->forget();
-        delete frame;
-        CGuiTest::TearDown();
-    }
-    CMouseEventResult Down(long x, long y, long buttons = kLButton)
-    {
-        CPoint p(x, y);
-        return frame->onMouseDown(p, buttons);
-    }
-    void Move(long x, long y, long buttons = kLButton)
-    {
-        CPoint p(x, y);
-        frame->onMouseMoved(p, buttons);
-    }
-    void Up(long x, long y, long buttons = kLButton)
-    {
-        CPoint p(x, y);
-        frame->onMouseUp(p, buttons);
+        CFrameTest::TearDown();
     }
     // Which probe frame shows at a pixel (-1: none).
     int ProbeFrameAt(int x, int y)
@@ -56,7 +40,6 @@ protected:
 
     std::vector<std::string> log;
     CStubEditor editor;
-    CFrame* frame = nullptr;
     CBitmap* strip = nullptr;
     CRecordingListener listener;
 };

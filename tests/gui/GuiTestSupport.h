@@ -41,6 +41,36 @@ protected:
     VSTGUI::CLiveObjects before{};
 };
 
+// A test on a frame of its own, made by the fixture's SetUp and deleted here; mouse calls go
+// straight to the frame.
+class CFrameTest : public CGuiTest
+{
+protected:
+    void TearDown() override
+    {
+        delete frame;
+        frame = nullptr;
+        CGuiTest::TearDown();
+    }
+    VSTGUI::CMouseEventResult Down(long x, long y, long buttons = VSTGUI::kLButton)
+    {
+        VSTGUI::CPoint p(x, y);
+        return frame->onMouseDown(p, buttons);
+    }
+    void Move(long x, long y, long buttons = VSTGUI::kLButton)
+    {
+        VSTGUI::CPoint p(x, y);
+        frame->onMouseMoved(p, buttons);
+    }
+    void Up(long x, long y, long buttons = VSTGUI::kLButton)
+    {
+        VSTGUI::CPoint p(x, y);
+        frame->onMouseUp(p, buttons);
+    }
+
+    VSTGUI::CFrame* frame = nullptr;
+};
+
 class CRecordingListener : public CControlListener
 {
 public:

@@ -9,7 +9,7 @@ using namespace guitest;
 
 namespace {
 
-class MenuAndText : public CGuiTest
+class MenuAndText : public CFrameTest
 {
 protected:
     void SetUp() override
@@ -19,16 +19,6 @@ protected:
         frame = new CFrame(CRect(0, 0, 300, 200), nullptr, &editor);
         frame->setPopupDriver(&popups);
         frame->idle();
-    }
-    void TearDown() override
-    {
-        delete frame;
-        CGuiTest::TearDown();
-    }
-    CMouseEventResult Down(long x, long y, long buttons = kLButton)
-    {
-        CPoint p(x, y);
-        return frame->onMouseDown(p, buttons);
     }
     // Options: Linear, Circular, -, Advanced > (Fine, -, Coarse (disabled)), Title (title)
     COptionMenu* MakeMenu(long style = 0)
@@ -62,7 +52,6 @@ protected:
 
     std::vector<std::string> log;
     CStubEditor editor;
-    CFrame* frame = nullptr;
     CScriptedPopupDriver popups;
     CRecordingListener listener;
 };

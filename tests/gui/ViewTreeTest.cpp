@@ -11,7 +11,7 @@ using namespace guitest;
 
 namespace {
 
-class ViewTree : public CGuiTest
+class ViewTree : public CFrameTest
 {
 protected:
     void SetUp() override
@@ -19,11 +19,6 @@ protected:
         CGuiTest::SetUp();
         frame = new CFrame(CRect(0, 0, 200, 100), nullptr, nullptr);
         frame->idle();  // the first picture
-    }
-    void TearDown() override
-    {
-        delete frame;
-        CGuiTest::TearDown();
     }
     CProbeView* AddProbe(CViewContainer* parent, const CRect& r, const char* name,
                          CMouseEventResult answer = kMouseEventHandled)
@@ -33,23 +28,8 @@ protected:
         parent->addView(probe);
         return probe;
     }
-    void Down(long x, long y, long buttons = kLButton)
-    {
-        CPoint p(x, y);
-        lastResult = frame->onMouseDown(p, buttons);
-    }
-    void Move(long x, long y, long buttons = kLButton)
-    {
-        CPoint p(x, y);
-        frame->onMouseMoved(p, buttons);
-    }
-    void Up(long x, long y, long buttons = kLButton)
-    {
-        CPoint p(x, y);
-        frame->onMouseUp(p, buttons);
-    }
+    void Down(long x, long y, long buttons = kLButton) { lastResult = CFrameTest::Down(x, y, buttons); }
 
-    CFrame* frame = nullptr;
     std::vector<std::string> log;
     CMouseEventResult lastResult = kMouseEventNotImplemented;
 };
