@@ -26,10 +26,7 @@ void COnOffButton::draw(CDrawContext* context)
     if (pBackground)
     {
         const CPoint source(0, value != 0.f ? pBackground->getHeight() / 2 : 0);
-        if (bTransparencyEnabled)
-            pBackground->drawTransparent(context, size, source);
-        else
-            pBackground->draw(context, size, source);
+        drawBitmap(context, pBackground, size, source);
     }
     setDirty(false);
 }
@@ -90,10 +87,7 @@ void CKickButton::draw(CDrawContext* context)
         CPoint source(offset);
         if (value != 0.f)
             source.v += heightOfOneImage;
-        if (bTransparencyEnabled)
-            pBackground->drawTransparent(context, size, source);
-        else
-            pBackground->draw(context, size, source);
+        drawBitmap(context, pBackground, size, source);
     }
     setDirty(false);
 }

@@ -123,10 +123,7 @@ void CKnob::draw(CDrawContext* context)
 {
     if (pBackground)
     {
-        if (bTransparencyEnabled)
-            pBackground->drawTransparent(context, size, offset);
-        else
-            pBackground->draw(context, size, offset);
+        drawBitmap(context, pBackground, size, offset);
     }
     drawHandle(context);
     setDirty(false);
@@ -344,10 +341,7 @@ void CAnimKnob::draw(CDrawContext* context)
     if (index >= 0)
     {
         const CPoint source(0, index * heightOfOneImage);
-        if (bTransparencyEnabled)
-            pBackground->drawTransparent(context, size, source);
-        else
-            pBackground->draw(context, size, source);
+        drawBitmap(context, pBackground, size, source);
     }
     setDirty(false);
 }

@@ -55,10 +55,7 @@ void CMovieBitmap::draw(CDrawContext* context)
         if (value > 0.f)
             frame = (long)(value * (float)(subPixmaps - 1) + 0.5f);
         const CPoint source(offset.h, offset.v + frame * heightOfOneImage);
-        if (bTransparencyEnabled)
-            pBackground->drawTransparent(context, size, source);
-        else
-            pBackground->draw(context, size, source);
+        drawBitmap(context, pBackground, size, source);
     }
     setDirty(false);
 }

@@ -148,19 +148,9 @@ void CParamDisplay::drawText(CDrawContext* context, const char* text, CBitmap* n
         return;
 
     if (newBack)
-    {
-        if (bTransparencyEnabled)
-            newBack->drawTransparent(context, size);
-        else
-            newBack->draw(context, size);
-    }
+        drawBitmap(context, newBack, size);
     else if (pBackground)
-    {
-        if (bTransparencyEnabled)
-            pBackground->drawTransparent(context, size);
-        else
-            pBackground->draw(context, size);
-    }
+        drawBitmap(context, pBackground, size);
     else if (!bTransparencyEnabled)
     {
         context->setFillColor(backColor);

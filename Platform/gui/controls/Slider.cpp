@@ -77,10 +77,7 @@ void CSlider::draw(CDrawContext* context)
 {
     if (pBackground)
     {
-        if (bTransparencyEnabled)
-            pBackground->drawTransparent(context, size, offset);
-        else
-            pBackground->draw(context, size, offset);
+        drawBitmap(context, pBackground, size, offset);
     }
     if (pHandle)
     {

@@ -27,10 +27,7 @@ void CSwitchBase::draw(CDrawContext* context)
         if (positions > 1 && value > 0.f)
             frame = (long)((value > 1.f ? 1.f : value) * (float)(positions - 1) + 0.5f);
         const CPoint source(offset.h, offset.v + frame * heightOfOneImage);
-        if (bTransparencyEnabled)
-            pBackground->drawTransparent(context, size, source);
-        else
-            pBackground->draw(context, size, source);
+        drawBitmap(context, pBackground, size, source);
     }
     setDirty(false);
 }

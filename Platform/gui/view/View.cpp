@@ -38,13 +38,16 @@ CView::~CView()
 void CView::draw(CDrawContext* context)
 {
     if (pBackground)
-    {
-        if (bTransparencyEnabled)
-            pBackground->drawTransparent(context, size);
-        else
-            pBackground->draw(context, size);
-    }
+        drawBitmap(context, pBackground, size);
     setDirty(false);
+}
+
+void CView::drawBitmap(CDrawContext* context, CBitmap* bitmap, const CRect& dest, const CPoint& source) const
+{
+    if (bTransparencyEnabled)
+        bitmap->drawTransparent(context, dest, source);
+    else
+        bitmap->draw(context, dest, source);
 }
 
 void CView::drawRect(CDrawContext* context, const CRect&)

@@ -116,6 +116,10 @@ public:
     bool isInside(const CView* ancestor) const;
 
 protected:
+    // Draws the bitmap's part at source into dest, blended when the view is transparent.
+    void drawBitmap(CDrawContext* context, CBitmap* bitmap, const CRect& dest,
+                    const CPoint& source = CPoint(0, 0)) const;
+
     CRect size;
     CRect mouseableArea;
     CFrame* pParentFrame = nullptr;

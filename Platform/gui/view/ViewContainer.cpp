@@ -129,10 +129,7 @@ void CViewContainer::drawBackgroundRect(CDrawContext* context, CRect& updateRect
         CRect dest(updateRect);
         dest.bound(CRect(0, 0, size.width(), size.height()));
         CPoint source(dest.left + backgroundOffset.h, dest.top + backgroundOffset.v);
-        if (bTransparencyEnabled)
-            pBackground->drawTransparent(context, dest, source);
-        else
-            pBackground->draw(context, dest, source);
+        drawBitmap(context, pBackground, dest, source);
     }
     else if (!bTransparencyEnabled || backgroundColor.alpha != 255)
     {
