@@ -140,7 +140,6 @@ void CRackBusCompressor::ProcessChunk(float* left, float* right, int n)
     // Stage by stage over the chunk, so that the work of neighbouring samples overlaps.
     float gainedL[SUB_BLOCK_SIZE], gainedR[SUB_BLOCK_SIZE], scL[SUB_BLOCK_SIZE], scR[SUB_BLOCK_SIZE];
     GainInput(left, right, gainedL, gainedR, scL, scR, active);
-    MeterInputBlock(gainedL, gainedR, active);
     if (sidechainFilterOn)
         sidechainFilter.ProcessBlock(scL, scR, active);
     MeterSidechainBlock(scL, scR, active);
@@ -160,7 +159,7 @@ void CRackBusCompressor::ProcessChunk(float* left, float* right, int n)
         outR[k] = gainedR[k] * gains[k];
     }
     // The ring takes the compressed pair, before the output stages.
-    LeaveChunk(outL, outR, active);
+    LeaveChunk(outL, outR, active, gainedL, gainedR);
     MixWithDry(left, right, outL, outR, fades, active);
 }
 

@@ -64,6 +64,14 @@ protected:
         OutputStages(l, r, n);
         MeterOutputBlock(l, r, n);
     }
+    // LeaveChunk metering the gained input as well, which the caller kept aside: input and output
+    // meters in one pass, their recursions side by side.
+    void LeaveChunk(float* l, float* r, int n, const float* gainedL, const float* gainedR)
+    {
+        PushAnalysisBlock(l, r, n);
+        OutputStages(l, r, n);
+        MeterInputOutputBlock(gainedL, gainedR, l, r, n);
+    }
 
     // Advances the fade over n samples into fades and answers how many samples are processed. A
     // fade reaches 0 only on arriving there, so those samples always lead the chunk and the rest

@@ -106,9 +106,14 @@ void CRackPulseEq::ProcessChunk(float* left, float* right, int n)
         r[k] = right[k];
     }
     inputGain.ProcessBlock(l, r, active);
-    MeterInputBlock(l, r, active);
+    float gainedL[SUB_BLOCK_SIZE], gainedR[SUB_BLOCK_SIZE];
+    for (int k = 0; k < active; ++k)
+    {
+        gainedL[k] = l[k];
+        gainedR[k] = r[k];
+    }
     equaliser.ProcessBlock(l, r, active, highPassOn ? highPass.GetSection(0) : nullptr);
-    LeaveChunk(l, r, active);
+    LeaveChunk(l, r, active, gainedL, gainedR);
     MixWithDry(left, right, l, r, fades, active);
 }
 

@@ -44,6 +44,38 @@ TEST(CircularBuffer, OldestFirstAcrossWrapAround)
     }
 }
 
+// The block push writes in runs up to the end of the ring: from every write position, for counts
+// up to more than twice the ring, it leaves what a push of each mean in turn leaves.
+TEST(CircularBuffer, PushMeansEqualsPushingEachMean)
+{
+    constexpr int SIZE = 8;
+    for (int start = 0; start < SIZE; ++start)
+        for (int count = 0; count <= 2 * SIZE + 3; ++count)
+        {
+            CCircularBuffer block, each;
+            block.SetSize(SIZE);
+            each.SetSize(SIZE);
+            for (int i = 0; i < start; ++i)
+            {
+                block.PushSample(-1.f - static_cast<float>(i));
+                each.PushSample(-1.f - static_cast<float>(i));
+            }
+            std::vector<float> left(static_cast<size_t>(count)), right(static_cast<size_t>(count));
+            for (int k = 0; k < count; ++k)
+            {
+                left[static_cast<size_t>(k)] = static_cast<float>(k) + 0.3f;
+                right[static_cast<size_t>(k)] = 0.1f * static_cast<float>(k);
+                each.PushSample((left[static_cast<size_t>(k)] + right[static_cast<size_t>(k)]) * 0.5f);
+            }
+            block.PushMeans(left.data(), right.data(), count);
+            // One more push shows that the write positions agree too.
+            block.PushSample(99.f);
+            each.PushSample(99.f);
+            for (int i = 0; i < SIZE; ++i)
+                ASSERT_EQ(block.GetSample(i), each.GetSample(i)) << "start " << start << ", count " << count << ", i " << i;
+        }
+}
+
 TEST(CircularBuffer, ResizeAndReset)
 {
     CCircularBuffer ring;

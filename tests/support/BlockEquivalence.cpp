@@ -56,11 +56,21 @@ void ExpectOnePathEqual(int moduleId, const std::vector<CScheduledChange>& chang
         }
         blockModule->MeterDecay(10.f);
         sampleModule->MeterDecay(10.f);
-        EXPECT_EQ(blockModule->GetInRmsL(), sampleModule->GetInRmsL());
-        EXPECT_EQ(blockModule->GetOutRmsR(), sampleModule->GetOutRmsR());
-        EXPECT_EQ(blockModule->GetOutPeakL(), sampleModule->GetOutPeakL());
-        EXPECT_EQ(blockModule->GetVuMeter(), sampleModule->GetVuMeter());
-        EXPECT_EQ(blockModule->GetSidechainMeter(), sampleModule->GetSidechainMeter());
+        // Every meter of every channel, so that channels metered side by side cannot trade places.
+        using TMeter = float (CProcessingModule::*)();
+        const TMeter meters[] = {
+            &CProcessingModule::GetInMeterL,      &CProcessingModule::GetInMeterR,
+            &CProcessingModule::GetOutMeterL,     &CProcessingModule::GetOutMeterR,
+            &CProcessingModule::GetInRmsL,        &CProcessingModule::GetInRmsR,
+            &CProcessingModule::GetOutRmsL,       &CProcessingModule::GetOutRmsR,
+            &CProcessingModule::GetInPeakL,       &CProcessingModule::GetInPeakR,
+            &CProcessingModule::GetOutPeakL,      &CProcessingModule::GetOutPeakR,
+            &CProcessingModule::GetInOverloadL,   &CProcessingModule::GetInOverloadR,
+            &CProcessingModule::GetOutOverloadL,  &CProcessingModule::GetOutOverloadR,
+            &CProcessingModule::GetVuMeter,       &CProcessingModule::GetSidechainMeter,
+        };
+        for (size_t i = 0; i < sizeof(meters) / sizeof(meters[0]); ++i)
+            EXPECT_EQ((blockModule->*meters[i])(), (sampleModule->*meters[i])()) << "meter " << i;
         std::vector<float> ringBlock(ANALYSIS_RING_SIZE), ringSample(ANALYSIS_RING_SIZE);
         blockModule->GetAnalysisRing().CopyTo(ringBlock.data(), ANALYSIS_RING_SIZE);
         sampleModule->GetAnalysisRing().CopyTo(ringSample.data(), ANALYSIS_RING_SIZE);
