@@ -1,7 +1,8 @@
 #include "Clock.h"
 
-#include <atomic>
 #include <ctime>
+
+#include "Service.h"
 
 namespace os {
 namespace {
@@ -21,18 +22,18 @@ public:
 };
 
 CMonotonicClock g_default;
-std::atomic<IClock*> g_current{&g_default};
+CServiceSlot<IClock> g_current(&g_default);
 
 }  // namespace
 
 IClock& Clock()
 {
-    return *g_current.load();
+    return g_current.Get();
 }
 
 IClock* SetClock(IClock* clock)
 {
-    return g_current.exchange(clock ? clock : &g_default);
+    return g_current.Set(clock);
 }
 
 }  // namespace os

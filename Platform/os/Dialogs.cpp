@@ -1,11 +1,11 @@
 #include "Dialogs.h"
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 #include <vector>
 
+#include "Service.h"
 #include "Spawn.h"
 
 namespace os {
@@ -143,18 +143,18 @@ public:
 };
 
 CZenityDialogs g_default;
-std::atomic<IDialogs*> g_current{&g_default};
+CServiceSlot<IDialogs> g_current(&g_default);
 
 }  // namespace
 
 IDialogs& Dialogs()
 {
-    return *g_current.load();
+    return g_current.Get();
 }
 
 IDialogs* SetDialogs(IDialogs* dialogs)
 {
-    return g_current.exchange(dialogs ? dialogs : &g_default);
+    return g_current.Set(dialogs);
 }
 
 }  // namespace os

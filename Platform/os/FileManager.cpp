@@ -1,9 +1,10 @@
 #include "FileManager.h"
 
-#include <atomic>
 #include <cerrno>
 #include <string>
 #include <sys/stat.h>
+
+#include "Service.h"
 
 namespace os {
 namespace {
@@ -38,18 +39,18 @@ public:
 };
 
 CPosixFileManager g_default;
-std::atomic<IFileManager*> g_current{&g_default};
+CServiceSlot<IFileManager> g_current(&g_default);
 
 }  // namespace
 
 IFileManager& FileManager()
 {
-    return *g_current.load();
+    return g_current.Get();
 }
 
 IFileManager* SetFileManager(IFileManager* manager)
 {
-    return g_current.exchange(manager ? manager : &g_default);
+    return g_current.Set(manager);
 }
 
 }  // namespace os

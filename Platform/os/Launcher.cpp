@@ -1,9 +1,9 @@
 #include "Launcher.h"
 
-#include <atomic>
 #include <cerrno>
 #include <string>
 
+#include "Service.h"
 #include "Spawn.h"
 
 namespace os {
@@ -28,18 +28,18 @@ public:
 };
 
 CXdgLauncher g_default;
-std::atomic<ILauncher*> g_current{&g_default};
+CServiceSlot<ILauncher> g_current(&g_default);
 
 }  // namespace
 
 ILauncher& Launcher()
 {
-    return *g_current.load();
+    return g_current.Get();
 }
 
 ILauncher* SetLauncher(ILauncher* launcher)
 {
-    return g_current.exchange(launcher ? launcher : &g_default);
+    return g_current.Set(launcher);
 }
 
 }  // namespace os

@@ -1,7 +1,8 @@
 #include "MainScreen.h"
 
 #include <X11/Xlib.h>
-#include <atomic>
+
+#include "Service.h"
 
 namespace os {
 namespace {
@@ -27,18 +28,18 @@ private:
 };
 
 CX11MainScreen g_default;
-std::atomic<IMainScreen*> g_current{&g_default};
+CServiceSlot<IMainScreen> g_current(&g_default);
 
 }  // namespace
 
 IMainScreen& MainScreen()
 {
-    return *g_current.load();
+    return g_current.Get();
 }
 
 IMainScreen* SetMainScreen(IMainScreen* screen)
 {
-    return g_current.exchange(screen ? screen : &g_default);
+    return g_current.Set(screen);
 }
 
 }  // namespace os
