@@ -21,6 +21,32 @@ float NearestStep(float x, float step)
     return Nearest(x / step) * step;
 }
 
+// Tenths up to 99.9, whole units up to 999, then thousands (`thousandsUnit`) with two decimals up
+// to 9.99 and one above. Each band tests the value rounded to its own step, so a value that
+// rounds up into the next band is shown there (9.996 ms reads "10.0 ms", not "10.00 ms").
+std::string FromTenths(float value, const char* unit, const char* thousandsUnit)
+{
+    char text[kTextSize] = {};
+    const float b = NearestStep(value, 0.1f);
+    if (b <= 99.9f)
+    {
+        snprintf(text, sizeof(text), "%.1f %s", b, unit);
+        return text;
+    }
+    const float c = Nearest(value);
+    if (c <= 999.f)
+    {
+        snprintf(text, sizeof(text), "%.f %s", c, unit);
+        return text;
+    }
+    const float d = NearestStep(value, 10.f);
+    if (d <= 9990.f)
+        snprintf(text, sizeof(text), "%.2f %s", d / 1000.f, thousandsUnit);
+    else
+        snprintf(text, sizeof(text), "%.1f %s", NearestStep(value, 100.f) / 1000.f, thousandsUnit);
+    return text;
+}
+
 }  // namespace
 
 std::string _onOff2str(CBaseEffect*, float value)
@@ -49,35 +75,17 @@ std::string _ratio2str(CBaseEffect*, float value)
     return text;
 }
 
-// Each band tests the value rounded to its own step, so a value that rounds up into the next
-// band is shown there (9.996 ms reads "10.0 ms", not "10.00 ms").
+// Hundredths below 10 ms, then as FromTenths.
 std::string _ms2str(CBaseEffect*, float value)
 {
-    char text[kTextSize] = {};
     const float a = NearestStep(value, 0.01f);
     if (a <= 9.9f)
     {
+        char text[kTextSize] = {};
         snprintf(text, sizeof(text), "%.2f ms", a);
         return text;
     }
-    const float b = NearestStep(value, 0.1f);
-    if (b <= 99.9f)
-    {
-        snprintf(text, sizeof(text), "%.1f ms", b);
-        return text;
-    }
-    const float c = Nearest(value);
-    if (c <= 999.f)
-    {
-        snprintf(text, sizeof(text), "%.f ms", c);
-        return text;
-    }
-    const float d = NearestStep(value, 10.f);
-    if (d <= 9990.f)
-        snprintf(text, sizeof(text), "%.2f s", d / 1000.f);
-    else
-        snprintf(text, sizeof(text), "%.1f s", NearestStep(value, 100.f) / 1000.f);
-    return text;
+    return FromTenths(value, "ms", "s");
 }
 
 std::string _percent2str(CBaseEffect*, float value)
@@ -89,25 +97,7 @@ std::string _percent2str(CBaseEffect*, float value)
 
 std::string _Hz2str(CBaseEffect*, float value)
 {
-    char text[kTextSize] = {};
-    const float a = NearestStep(value, 0.1f);
-    if (a <= 99.9f)
-    {
-        snprintf(text, sizeof(text), "%.1f Hz", a);
-        return text;
-    }
-    const float b = Nearest(value);
-    if (b <= 999.f)
-    {
-        snprintf(text, sizeof(text), "%.f Hz", b);
-        return text;
-    }
-    const float c = NearestStep(value, 10.f);
-    if (c <= 9990.f)
-        snprintf(text, sizeof(text), "%.2f kHz", c / 1000.f);
-    else
-        snprintf(text, sizeof(text), "%.1f kHz", NearestStep(value, 100.f) / 1000.f);
-    return text;
+    return FromTenths(value, "Hz", "kHz");
 }
 
 std::string _Q2str(CBaseEffect*, float value)
