@@ -43,6 +43,21 @@ struct CBusSettings
     int scSlope = 0;
     double scFreq = 20.0;
     bool clipper = false;
+
+    // set(index, scaled value) for each parameter, through the host or the effect itself.
+    template <typename Set>
+    void ApplyWith(Set&& set) const
+    {
+        set(kThreshold, DbScaled(threshold));
+        set(kRatio, EntryScaled(ratio, 6));
+        set(kAttack, EntryScaled(attack, 6));
+        set(kRelease, EntryScaled(release, 6));
+        set(kInput, DbScaled(input));
+        set(kOutput, DbScaled(output));
+        set(kScSlope, EntryScaled(scSlope, 4));
+        set(kScFreq, FrequencyScaled(scFreq));
+        set(kClipper, clipper ? 1.f : 0.f);
+    }
 };
 
 // The module's mapping and its compressor, in double, from the tables and formulas.
@@ -190,15 +205,7 @@ protected:
 
     void Apply(const CBusSettings& s)
     {
-        host.SetParameter(kThreshold, DbScaled(s.threshold));
-        host.SetParameter(kRatio, EntryScaled(s.ratio, 6));
-        host.SetParameter(kAttack, EntryScaled(s.attack, 6));
-        host.SetParameter(kRelease, EntryScaled(s.release, 6));
-        host.SetParameter(kInput, DbScaled(s.input));
-        host.SetParameter(kOutput, DbScaled(s.output));
-        host.SetParameter(kScSlope, EntryScaled(s.scSlope, 4));
-        host.SetParameter(kScFreq, FrequencyScaled(s.scFreq));
-        host.SetParameter(kClipper, s.clipper ? 1.f : 0.f);
+        s.ApplyWith([&](int index, float value) { host.SetParameter(index, value); });
     }
 
     // Settles smoothing and the power fade on silence (which leaves the followers at rest), then
@@ -480,15 +487,7 @@ protected:
 
     void Apply(const CBusSettings& s)
     {
-        plugin.SetParameterScaled(kThreshold, DbScaled(s.threshold));
-        plugin.SetParameterScaled(kRatio, EntryScaled(s.ratio, 6));
-        plugin.SetParameterScaled(kAttack, EntryScaled(s.attack, 6));
-        plugin.SetParameterScaled(kRelease, EntryScaled(s.release, 6));
-        plugin.SetParameterScaled(kInput, DbScaled(s.input));
-        plugin.SetParameterScaled(kOutput, DbScaled(s.output));
-        plugin.SetParameterScaled(kScSlope, EntryScaled(s.scSlope, 4));
-        plugin.SetParameterScaled(kScFreq, FrequencyScaled(s.scFreq));
-        plugin.SetParameterScaled(kClipper, s.clipper ? 1.f : 0.f);
+        s.ApplyWith([&](int index, float value) { plugin.SetParameterScaled(index, value); });
     }
 
     // Sub-blocks of a constant pair.
