@@ -123,8 +123,26 @@ protected:
     // Both at once: the four mean-square recursions share one register, so that they overlap.
     void MeterInputOutputBlock(const float* inL, const float* inR, const float* outL, const float* outR, int n)
     {
+        TesselDSP::CRmsDetector<float>::CRun runs[kMeterChannels];
+        for (int c = 0; c < kMeterChannels; ++c)
+            runs[c] = rmsDetectors[c].BeginRun();
+        const __m128 c = _mm_setr_ps(runs[0].coefficient, runs[1].coefficient, runs[2].coefficient, runs[3].coefficient);
+        __m128 m = _mm_setr_ps(runs[0].meanSquare, runs[1].meanSquare, runs[2].meanSquare, runs[3].meanSquare);
+        __m128 largest = _mm_setzero_ps();
+        for (int k = 0; k < n; ++k)
+            MeanSquareStep(_mm_movelh_ps(_mm_unpacklo_ps(_mm_load_ss(inL + k), _mm_load_ss(inR + k)),
+                                         _mm_unpacklo_ps(_mm_load_ss(outL + k), _mm_load_ss(outR + k))),
+                           c, m, largest);
+        alignas(16) float lanes[4], largestLanes[4];
+        _mm_store_ps(lanes, m);
+        _mm_store_ps(largestLanes, largest);
         const float* const channels[kMeterChannels] = {inL, inR, outL, outR};
-        MeterLanesBlock<kMeterChannels>(kInLeft, channels, n);
+        for (int ch = 0; ch < kMeterChannels; ++ch)
+        {
+            runs[ch].meanSquare = lanes[ch];
+            rmsDetectors[ch].EndRun(runs[ch]);
+            StoreChannel(ch, PeakOf(channels[ch], n), largestLanes[ch]);
+        }
     }
     void MeterSidechainBlock(const float* left, const float* right, int n)
     {
@@ -190,51 +208,6 @@ protected:
         float peakL = 0.f, peakR = 0.f, largestL = 0.f, largestR = 0.f;
     };
 
-    // The metering of two or four channels (the input pair, the output pair or both), one sample of
-    // each at a time: the mean squares side by side in one register, each lane doing what
-    // ProcessMagnitude does, the peaks and largest mean squares beside them. A plain value, so
-    // that a loop keeps it in registers; BeginMeters and FinishMeters take it from and give it to
-    // the module's detectors and meters, as metering sample by sample would.
-    struct CMeterLanes
-    {
-        __m128 coefficients, meanSquares, peaks, largest;
-
-        // One sample of each channel, in channel order from the lowest lane.
-        void Add(__m128 x)
-        {
-            const __m128 a = _mm_and_ps(x, _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF)));
-            peaks = _mm_max_ps(a, peaks);  // the candidate wins only when greater, never a NaN
-            const __m128 p = _mm_mul_ps(a, a);
-            meanSquares = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(meanSquares, p), coefficients), p);
-            largest = _mm_max_ps(meanSquares, largest);
-        }
-    };
-    CMeterLanes BeginMeters(int first, int lanes) const
-    {
-        alignas(16) float c[4] = {}, m[4] = {};
-        for (int i = 0; i < lanes; ++i)
-        {
-            const TesselDSP::CRmsDetector<float>::CRun run = rmsDetectors[first + i].BeginRun();
-            c[i] = run.coefficient;
-            m[i] = run.meanSquare;
-        }
-        return {_mm_load_ps(c), _mm_load_ps(m), _mm_setzero_ps(), _mm_setzero_ps()};
-    }
-    void FinishMeters(const CMeterLanes& meters, int first, int lanes)
-    {
-        alignas(16) float m[4], p[4], l[4];
-        _mm_store_ps(m, meters.meanSquares);
-        _mm_store_ps(p, meters.peaks);
-        _mm_store_ps(l, meters.largest);
-        for (int i = 0; i < lanes; ++i)
-        {
-            TesselDSP::CRmsDetector<float>::CRun run = rmsDetectors[first + i].BeginRun();
-            run.meanSquare = m[i];
-            rmsDetectors[first + i].EndRun(run);
-            StoreChannel(first + i, p[i], l[i]);
-        }
-    }
-
     // The running maxima of MeterSidechainBlock and MeterVuMagnitudeBlock, kept by the caller.
     void MeterSidechainPeak(float m) { Accumulate(sidechain, m); }
     void MeterVuPeak(float m) { Accumulate(vu, m); }
@@ -273,24 +246,35 @@ private:
         Accumulate(peak[c], a);
         Accumulate(overload[c], a > 1.f ? 1.f : 0.f);
     }
-    // The meters of LANES channels from first (two or four) over n samples.
-    template <int LANES>
-    void MeterLanesBlock(int first, const float* const* channels, int n)
+    // One step of the mean squares of up to four channels side by side, each lane doing what
+    // ProcessMagnitude does, and of their running maxima.
+    static void MeanSquareStep(__m128 x, __m128 c, __m128& m, __m128& largest)
     {
-        CMeterLanes meters = BeginMeters(first, LANES);
-        for (int k = 0; k < n; ++k)
-        {
-            __m128 x = _mm_unpacklo_ps(_mm_load_ss(channels[0] + k), _mm_load_ss(channels[1] + k));
-            if (LANES == 4)
-                x = _mm_movelh_ps(x, _mm_unpacklo_ps(_mm_load_ss(channels[2] + k), _mm_load_ss(channels[3] + k)));
-            meters.Add(x);
-        }
-        FinishMeters(meters, first, LANES);
+        const __m128 a = _mm_and_ps(x, _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF)));
+        const __m128 p = _mm_mul_ps(a, a);
+        m = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(m, p), c), p);
+        largest = _mm_max_ps(m, largest);  // the new mean square wins only when greater
     }
+    // The peaks four at a time; both channels' mean squares side by side in the two low lanes of
+    // one register.
     void MeterPairBlock(int first, const float* left, const float* right, int n)
     {
-        const float* const channels[2] = {left, right};
-        MeterLanesBlock<2>(first, channels, n);
+        auto leftRun = rmsDetectors[first].BeginRun();
+        auto rightRun = rmsDetectors[first + 1].BeginRun();
+        const __m128 c = _mm_setr_ps(leftRun.coefficient, rightRun.coefficient, 0.f, 0.f);
+        __m128 m = _mm_setr_ps(leftRun.meanSquare, rightRun.meanSquare, 0.f, 0.f);
+        __m128 largest = _mm_setzero_ps();
+        for (int k = 0; k < n; ++k)
+            MeanSquareStep(_mm_unpacklo_ps(_mm_load_ss(left + k), _mm_load_ss(right + k)), c, m, largest);
+        alignas(16) float lanes[4], largestLanes[4];
+        _mm_store_ps(lanes, m);
+        _mm_store_ps(largestLanes, largest);
+        leftRun.meanSquare = lanes[0];
+        rightRun.meanSquare = lanes[1];
+        rmsDetectors[first].EndRun(leftRun);
+        rmsDetectors[first + 1].EndRun(rightRun);
+        StoreChannel(first, PeakOf(left, n), largestLanes[0]);
+        StoreChannel(first + 1, PeakOf(right, n), largestLanes[1]);
     }
     void StoreChannel(int c, float peakValue, float meanSquareMax)
     {

@@ -26,20 +26,14 @@ public:
         writeIndex.store(index + 1 < size ? index + 1 : 0, std::memory_order_relaxed);
     }
 
-    // PushSample of (left + right) * 0.5 for n pairs in turn, in runs up to the end of the ring;
-    // the index is published once.
+    // PushSample of (left + right) * 0.5 for n pairs in turn; the index is published once.
     void PushMeans(const float* left, const float* right, int n)
     {
-        if (size <= 0)
-            return;
-        std::atomic<float>* const ring = samples.get();
         int index = writeIndex.load(std::memory_order_relaxed);
-        for (int k = 0; k < n;)
+        for (int k = 0; k < n; ++k)
         {
-            const int run = n - k < size - index ? n - k : size - index;
-            for (int j = 0; j < run; ++j, ++k)
-                ring[index + j].store((left[k] + right[k]) * 0.5f, std::memory_order_relaxed);
-            index = index + run < size ? index + run : 0;
+            samples[index].store((left[k] + right[k]) * 0.5f, std::memory_order_relaxed);
+            index = index + 1 < size ? index + 1 : 0;
         }
         writeIndex.store(index, std::memory_order_relaxed);
     }
