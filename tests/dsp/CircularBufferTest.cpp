@@ -44,8 +44,8 @@ TEST(CircularBuffer, OldestFirstAcrossWrapAround)
     }
 }
 
-// The block push writes in runs up to the end of the ring: from every write position, for counts
-// up to more than twice the ring, it leaves what a push of each mean in turn leaves.
+// The block push, from every write position and for counts up to more than twice the ring, leaves
+// what a push of each mean in turn leaves, write position included.
 TEST(CircularBuffer, PushMeansEqualsPushingEachMean)
 {
     constexpr int SIZE = 8;
