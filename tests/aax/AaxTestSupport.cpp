@@ -102,6 +102,22 @@ bool CFakeTest::RegisterInto(aaxhost::CHost& into)
     return into.Effect() != nullptr;
 }
 
+void CFakeTest::ForEachSwitch(bool CFakeConfig::*flag, const std::function<void(bool on, CFreshInstance&)>& body)
+{
+    for (bool on : {true, false})
+    {
+        SCOPED_TRACE(on);
+        board->config.*flag = on;
+        CFreshInstance fresh;
+        ASSERT_TRUE(RegisterInto(fresh.host));
+        fresh.instance = NewInstanceOf(fresh.host);
+        ASSERT_NE(fresh.instance, nullptr);
+        body(on, fresh);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
 std::unique_ptr<aaxhost::CInstance> CFakeTest::NewInstanceOf(const aaxhost::CHost& of, AAX_CPropertyValue input,
                                                              AAX_CPropertyValue output)
 {

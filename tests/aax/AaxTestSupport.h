@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -70,6 +71,16 @@ protected:
     static std::unique_ptr<aaxhost::CInstance> NewInstanceOf(const aaxhost::CHost& of,
                                                              AAX_CPropertyValue input = AAX_eStemFormat_Stereo,
                                                              AAX_CPropertyValue output = AAX_eStemFormat_Stereo);
+    // A host of its own with one new instance in it; the instance goes before its host.
+    struct CFreshInstance
+    {
+        aaxhost::CHost host;
+        std::unique_ptr<aaxhost::CInstance> instance;
+        aaxhost::CInstance* operator->() const { return instance.get(); }
+    };
+    // Runs body with a switch of the board's configuration on, then off, each time on a fresh
+    // host and instance, since the wrapper reads the configuration when it registers.
+    void ForEachSwitch(bool CFakeConfig::*flag, const std::function<void(bool on, CFreshInstance&)>& body);
     // The instance's effect (the newest the fake made).
     AEffect* Effect() const { return board->LastEffect(); }
 

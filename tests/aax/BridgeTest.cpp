@@ -156,14 +156,7 @@ TEST_F(Bridge, OneOutputEffect)
 
 TEST_F(Bridge, MidiPacketsBecomeEvents)
 {
-    for (bool receives : {true, false})
-    {
-        SCOPED_TRACE(receives);
-        board->config.receivesEvents = receives;
-        aaxhost::CHost fresh;
-        ASSERT_TRUE(RegisterInto(fresh));
-        auto instance = NewInstanceOf(fresh);
-        ASSERT_NE(instance, nullptr);
+    ForEachSwitch(&CFakeConfig::receivesEvents, [&](bool receives, CFreshInstance& instance) {
         board->Clear();
 
         const struct
@@ -194,7 +187,7 @@ TEST_F(Bridge, MidiPacketsBecomeEvents)
         if (!receives)
         {
             EXPECT_TRUE(calls.empty());
-            continue;
+            return;
         }
         ASSERT_EQ(calls.size(), 8u);
         for (size_t k = 0; k < calls.size(); ++k)
@@ -219,7 +212,7 @@ TEST_F(Bridge, MidiPacketsBecomeEvents)
             EXPECT_EQ(event.reserved1, 0);
             EXPECT_EQ(event.reserved2, 0);
         }
-    }
+    });
 }
 
 // A longer block or a new rate is told (suspend, request, resume) before the block's events are

@@ -8,6 +8,7 @@
 #include "AaxTestSupport.h"
 #include "Platform/os/BundleLoader.h"
 #include "tests/support/ElfSymbols.h"
+#include "tests/support/HostedBundle.h"
 #include "tests/support/TempFolder.h"
 #include "tools/vsthost/DemoSignal.h"
 #include "tools/vsthost/VstHost.h"
@@ -37,21 +38,11 @@ const CStereo& Demo()
     return demo;
 }
 
-std::string BundlePath(const char* product)
-{
-    return std::string(VX_BUNDLE_DIR) + "/" + product + ".bundle";
-}
-
 CStereo RenderDirect(const char* product, const CSettings& settings)
 {
     CVstHost host;
     CStereo out;
-    std::string error;
-    EXPECT_TRUE(host.Load(BundlePath(product), &error)) << error;
-    host.Open();
-    host.SetSampleRate(RATE);
-    host.SetBlockSize(BLOCK);
-    host.Resume();
+    EXPECT_TRUE(LoadAndStart(host, product, RATE, BLOCK));
     for (const auto& [index, value] : settings)
         host.SetParameter(index, value);
     EXPECT_TRUE(host.RenderStereo(Demo().left, Demo().right, out.left, out.right, BLOCK, {}));
@@ -171,11 +162,7 @@ TEST(EndToEnd, EachBinaryKeepsItsOwnSharedCode)
     ASSERT_EQ(host.Register(), AAX_SUCCESS);
     auto wrapped = NewInstance(host);
     CVstHost direct;
-    ASSERT_TRUE(direct.Load(BundlePath("VX-Comp")));
-    direct.Open();
-    direct.SetSampleRate(RATE);
-    direct.SetBlockSize(BLOCK);
-    direct.Resume();
+    ASSERT_TRUE(LoadAndStart(direct, "VX-Comp", RATE, BLOCK));
     for (const auto& [index, value] : PRODUCTS[0].settings)
         direct.SetParameter(index, value);
 

@@ -122,14 +122,7 @@ TEST_F(Gui, SizeDrawAndHighlight)
 // when the editor gives no rectangle.
 TEST_F(Gui, ResizeThroughTheHostCallback)
 {
-    for (bool noRect : {false, true})
-    {
-        SCOPED_TRACE(noRect);
-        board->config.noRect = noRect;
-        aaxhost::CHost fresh;
-        ASSERT_TRUE(RegisterInto(fresh));
-        auto inst = NewInstanceOf(fresh);
-        ASSERT_NE(inst, nullptr);
+    ForEachSwitch(&CFakeConfig::noRect, [&](bool noRect, CFreshInstance& inst) {
         AAX_IEffectGUI* editor = inst->NewGUI();
         ASSERT_EQ(editor->Initialize(inst->GUIHost()), AAX_SUCCESS);
         aaxhost::CViewContainer container(AAX_eViewContainer_Type_NativeView, VIEW);
@@ -142,7 +135,7 @@ TEST_F(Gui, ResizeThroughTheHostCallback)
         EXPECT_EQ(editor->GetViewSize(&size), noRect ? AAX_ERROR_NULL_OBJECT : AAX_SUCCESS);
         editor->Uninitialize();
         editor->Release();
-    }
+    });
 }
 
 TEST_F(Gui, InitialiseNeedsTheDataModel)

@@ -141,14 +141,7 @@ TEST_F(Parameters, FirstBlockAfterInitialisationKeepsTheRateRight)
 // wrapper passes the audio through and the effect does not run.
 TEST_F(Parameters, WhoCarriesOutTheBypass)
 {
-    for (bool effectCan : {true, false})
-    {
-        SCOPED_TRACE(effectCan);
-        board->config.canBypass = effectCan;
-        aaxhost::CHost fresh;
-        ASSERT_TRUE(RegisterInto(fresh));
-        auto instance = NewInstanceOf(fresh);
-        ASSERT_NE(instance, nullptr);
+    ForEachSwitch(&CFakeConfig::canBypass, [&](bool effectCan, CFreshInstance& instance) {
         board->Clear();
         std::vector<float> inL(32, 0.5f), inR(32, -0.5f), outL(32), outR(32);
         auto block = [&] { instance->Process({inL.data(), inR.data()}, {outL.data(), outR.data()}, 32, 48000); };
@@ -173,7 +166,7 @@ TEST_F(Parameters, WhoCarriesOutTheBypass)
             EXPECT_TRUE(bypasses.empty());
             EXPECT_EQ(board->Processes().size(), 2u);
         }
-    }
+    });
 }
 
 // The display text is the effect's text of the parameter's current value, whatever value the

@@ -1,65 +1,18 @@
 // Loading real bundles, in process and through the command-line host.
+#include "tests/support/HostedBundle.h"
 #include "tools/vsthost/DemoSignal.h"
 #include "tools/vsthost/VstHost.h"
 
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace
 {
 
-const std::string kCompBundle = VX_BUNDLE_DIR "/VX-Comp.bundle";
-
-struct CRun
-{
-    int status = -1;
-    std::string output;  // stdout and stderr together
-};
-
-CRun RunVsthost(const std::vector<std::string>& args)
-{
-    CRun run;
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return run;
-    std::vector<std::string> all = {VX_VSTHOST};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : all)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, VX_VSTHOST, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    if (spawned == 0)
-    {
-        char buffer[4096];
-        ssize_t got;
-        while ((got = read(pipeEnds[0], buffer, sizeof(buffer))) > 0)
-            run.output.append(buffer, static_cast<size_t>(got));
-        int status = 0;
-        waitpid(pid, &status, 0);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    close(pipeEnds[0]);
-    return run;
-}
+const std::string kCompBundle = BundlePath("VX-Comp");
 
 TEST(BundleLoader, FindsTheBinaryInsideABundleFolder)
 {
@@ -93,10 +46,7 @@ TEST(RealBundle, CompressorLoadsAndRenders)
     EXPECT_EQ(host.NumParameters(), 16);
     EXPECT_EQ(host.Effect()->user, nullptr);
 
-    host.Open();
-    host.SetSampleRate(48000);
-    host.SetBlockSize(512);
-    host.Resume();
+    StartEffect(host, 48000, 512);
     EXPECT_EQ(host.CountCalls(audioMasterWantMidi), 1u);
 
     std::vector<float> inL, inR, outL, outR;
@@ -132,7 +82,7 @@ TEST(RealBundle, CommandLineHost)
     };
     for (const auto& c : cases)
     {
-        const CRun run = RunVsthost(c.args);
+        const CVsthostRun run = RunVsthost(c.args);
         EXPECT_EQ(run.status, c.status) << run.output;
         EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output;
     }

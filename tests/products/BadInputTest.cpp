@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PlexSDK/BaseEffect.h"
+#include "tests/support/HostedBundle.h"
 #include "tools/vsthost/VstHost.h"
 
 namespace {
@@ -57,12 +58,9 @@ public:
 
     CEffectRun(const char* product, const CSettings& settings, float rate = RATE)
     {
-        std::string error;
-        loaded = host.Load(std::string(VX_BUNDLE_DIR) + "/" + product + ".bundle", &error);
-        EXPECT_TRUE(loaded) << error;
-        host.SetSampleRate(rate);
-        host.SetBlockSize(BLOCK);
-        host.Resume();
+        const ::testing::AssertionResult started = LoadAndStart(host, product, rate, BLOCK);
+        EXPECT_TRUE(started);
+        loaded = started;
         for (const auto& [name, value] : settings)
         {
             const int index = host.FindParameter(name);

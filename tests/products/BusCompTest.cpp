@@ -16,6 +16,7 @@
 #include "Sources/Processing/RackBusCompressor.h"
 #include "tests/support/BlockEquivalence.h"
 #include "tests/support/DspTestSupport.h"
+#include "tests/support/HostedBundle.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestProduct.h"
 #include "tools/vsthost/VstHost.h"
@@ -196,11 +197,7 @@ class BusCompTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string error;
-        ASSERT_TRUE(host.Load(std::string(VX_BUNDLE_DIR) + "/VX-BusComp.bundle", &error)) << error;
-        host.SetSampleRate(static_cast<float>(RATE));
-        host.SetBlockSize(BLOCK);
-        host.Resume();
+        ASSERT_TRUE(LoadAndStart(host, "VX-BusComp", static_cast<float>(RATE), BLOCK));
     }
 
     void Apply(const CBusSettings& s)

@@ -11,6 +11,7 @@
 #include "Sources/Processing/Modules.h"
 #include "Sources/Processing/ProcessingModule.h"
 #include "tests/support/BlockEquivalence.h"
+#include "tests/support/HostedBundle.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestProduct.h"
 #include "tools/vsthost/VstHost.h"
@@ -63,11 +64,7 @@ class CompTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string error;
-        ASSERT_TRUE(host.Load(std::string(VX_BUNDLE_DIR) + "/VX-Comp.bundle", &error)) << error;
-        host.SetSampleRate(RATE);
-        host.SetBlockSize(BLOCK);
-        host.Resume();
+        ASSERT_TRUE(LoadAndStart(host, "VX-Comp", RATE, BLOCK));
     }
 
     void Apply(const CCompSettings& s)

@@ -17,6 +17,7 @@
 #include "TesselDSP/Core/DenormalKiller.h"
 #include "tests/support/DspTestSupport.h"
 #include "tests/support/ExciterModel.h"
+#include "tests/support/HostedBundle.h"
 #include "tests/support/ReferenceModels.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestProduct.h"
@@ -88,15 +89,9 @@ class CExciterBundle
 public:
     explicit CExciterBundle(float rate = 48000.f)
     {
-        std::string error;
-        loaded = host.Load(VX_BUNDLE_DIR "/VX-Exciter.bundle", &error);
-        EXPECT_TRUE(loaded) << error;
-        if (!loaded)
-            return;
-        host.Open();
-        host.SetSampleRate(rate);
-        host.SetBlockSize(BLOCK);
-        host.Resume();
+        const ::testing::AssertionResult started = LoadAndStart(host, "VX-Exciter", rate, BLOCK);
+        EXPECT_TRUE(started);
+        loaded = started;
     }
 
     // Scaled 0..1 value by parameter name.

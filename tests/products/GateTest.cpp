@@ -13,6 +13,7 @@
 #include "Sources/Processing/Modules.h"
 #include "Sources/Processing/RackGate.h"
 #include "tests/support/BlockEquivalence.h"
+#include "tests/support/HostedBundle.h"
 #include "tests/support/ReferenceModels.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestProduct.h"
@@ -109,11 +110,7 @@ class GateHost
 public:
     void Load(float rate, int block = BLOCK)
     {
-        std::string error;
-        ASSERT_TRUE(host.Load(std::string(VX_BUNDLE_DIR) + "/VX-Gate.bundle", &error)) << error;
-        host.SetSampleRate(rate);
-        host.SetBlockSize(block);
-        host.Resume();
+        ASSERT_TRUE(LoadAndStart(host, "VX-Gate", rate, block));
     }
 
     CVstHost host;

@@ -14,6 +14,7 @@
 #include "Individual/Gate/Parameters.h"
 #include "Individual/PulseEq/Parameters.h"
 #include "PlexSDK/BaseEffect.h"
+#include "tests/support/HostedBundle.h"
 #include "tests/support/ReferenceModels.h"
 #include "tools/vsthost/VstHost.h"
 
@@ -84,11 +85,7 @@ class PowerFade : public ::testing::TestWithParam<CFadeCase>
 protected:
     void SetUp() override
     {
-        std::string error;
-        ASSERT_TRUE(host.Load(std::string(VX_BUNDLE_DIR) + "/" + GetParam().product + ".bundle", &error)) << error;
-        host.SetSampleRate(RATE);
-        host.SetBlockSize(SUB_BLOCK_SIZE);
-        host.Resume();
+        ASSERT_TRUE(LoadAndStart(host, GetParam().product, RATE, SUB_BLOCK_SIZE));
         host.SetParameter(GetParam().output, OUTPUT_6DB);
     }
 

@@ -17,6 +17,7 @@
 #include "Sources/Processing/PreAmp.h"
 #include "TesselDSP/Core/DenormalKiller.h"
 #include "tests/support/DspTestSupport.h"
+#include "tests/support/HostedBundle.h"
 #include "tests/support/ReferenceModels.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestProduct.h"
@@ -127,11 +128,7 @@ class PreAmpTest : public ::testing::Test
 protected:
     void Load(float rate)
     {
-        std::string error;
-        ASSERT_TRUE(host.Load(std::string(VX_BUNDLE_DIR) + "/VX-PreAmp.bundle", &error)) << error;
-        host.SetSampleRate(rate);
-        host.SetBlockSize(BLOCK);
-        host.Resume();
+        ASSERT_TRUE(LoadAndStart(host, "VX-PreAmp", rate, BLOCK));
     }
 
     void Set(const char* name, float scaled)

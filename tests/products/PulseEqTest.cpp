@@ -18,6 +18,7 @@
 #include "Sources/Processing/RackPulseEq.h"
 #include "tests/support/BlockEquivalence.h"
 #include "tests/support/DspTestSupport.h"
+#include "tests/support/HostedBundle.h"
 #include "tests/support/ReferenceModels.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestProduct.h"
@@ -170,14 +171,11 @@ public:
     {
         std::string error;
         const bool loaded = inProcess ? host.Attach(TesselPluginMain, &error)
-                                      : host.Load(std::string(VX_BUNDLE_DIR) + "/VX-PulseEq.bundle", &error);
+                                      : host.Load(BundlePath("VX-PulseEq"), &error);
         EXPECT_TRUE(loaded) << error;
         if (!loaded)
             return;
-        host.Open();
-        host.SetSampleRate(rate);
-        host.SetBlockSize(BLOCK);
-        host.Resume();
+        StartEffect(host, rate, BLOCK);
         if (inProcess)
         {
             auto* wrapper = static_cast<CVstWrapper*>(static_cast<AudioEffect*>(host.Effect()->object));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/HostedBundle.h"
 #include "tools/vsthost/VstHost.h"
 
 namespace {
@@ -25,11 +26,7 @@ const CProduct PRODUCTS[] = {
 
 void Open(CVstHost& host, const char* product)
 {
-    std::string error;
-    ASSERT_TRUE(host.Load(std::string(VX_BUNDLE_DIR) + "/" + product + ".bundle", &error)) << error;
-    host.SetSampleRate(48000.f);
-    host.SetBlockSize(512);
-    host.Resume();
+    ASSERT_TRUE(LoadAndStart(host, product, 48000.f, 512));
 }
 
 void ProcessSilence(CVstHost& host, int n)

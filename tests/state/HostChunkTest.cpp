@@ -2,22 +2,12 @@
 // command-line host's --save-chunk/--load-chunk.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include "StateSupport.h"
-
-extern char** environ;
+#include "tests/support/HostedBundle.h"
 
 using namespace state_test;
 
 namespace {
-
-std::string BundleOf(const CProductCase& c)
-{
-    return std::string(VX_BUNDLE_DIR) + "/" + c.name + ".bundle";
-}
 
 TEST(HostChunk, EveryBundleHandsItsChunkToAnotherInstance)
 {
@@ -26,8 +16,8 @@ TEST(HostChunk, EveryBundleHandsItsChunkToAnotherInstance)
         SCOPED_TRACE(c.name);
         CVstHost source, target;
         std::string error;
-        ASSERT_TRUE(source.Load(BundleOf(c), &error)) << error;
-        ASSERT_TRUE(target.Load(BundleOf(c), &error)) << error;
+        ASSERT_TRUE(source.Load(BundlePath(c.name), &error)) << error;
+        ASSERT_TRUE(target.Load(BundlePath(c.name), &error)) << error;
         for (int i = 0; i < c.n; ++i)
             source.SetParameter(i, float(i + 1) / float(c.n + 2));
         source.SetParameter(POWER_PARAMETER, 0.f);  // Power off
@@ -51,32 +41,16 @@ TEST(HostChunk, EveryBundleHandsItsChunkToAnotherInstance)
     }
 }
 
-int RunVsthost(std::vector<std::string> args)
-{
-    args.insert(args.begin(), VX_VSTHOST);
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, VX_VSTHOST, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
-}
-
 TEST(HostChunk, TheCommandLineHostSavesAndLoadsChunks)
 {
     CTempFolder folder;
     const CProductCase& gate = ProductCases()[1];
     const std::string saved = folder.Path() + "/saved.chunk", again = folder.Path() + "/again.chunk";
-    ASSERT_EQ(RunVsthost({BundleOf(gate), "--set", "0=0", "--set", "3=0.25", "--save-chunk", saved}), 0);
-    ASSERT_EQ(RunVsthost({BundleOf(gate), "--load-chunk", saved, "--save-chunk", again}), 0);
+    const CVsthostRun save =
+        RunVsthost({BundlePath(gate.name), "--set", "0=0", "--set", "3=0.25", "--save-chunk", saved});
+    ASSERT_EQ(save.status, 0) << save.output;
+    const CVsthostRun load = RunVsthost({BundlePath(gate.name), "--load-chunk", saved, "--save-chunk", again});
+    ASSERT_EQ(load.status, 0) << load.output;
 
     const Bytes first = ReadFile(saved), second = ReadFile(again);
     ASSERT_EQ(first.size(), gate.projectSize);
