@@ -160,11 +160,15 @@ AAX_Result AAX_CEffectParameters::GetNumberOfChanges(int32_t* count) const
 
 AAX_Result AAX_CEffectParameters::UpdateParameterNormalizedValue(AAX_CParamID id, double value, AAX_EUpdateSource)
 {
-    return WithParameter(id, [&](AAX_IParameter& p) {
-        p.UpdateNormalizedValue(value);
-        SetDirty(id, true);
-        mNumPlugInChanges.fetch_add(1, std::memory_order_relaxed);
-    });
+    // One search by id serves both the parameter and its dirty mark.
+    const int32_t index = mParameterManager.ControlIndexFromID(id);
+    AAX_IParameter* parameter = mParameterManager.GetParameter(index);
+    if (!parameter)
+        return AAX_ERROR_INVALID_PARAMETER_ID;
+    parameter->UpdateNormalizedValue(value);
+    mParameterManager.SetDirty(index, true);
+    mNumPlugInChanges.fetch_add(1, std::memory_order_relaxed);
+    return AAX_SUCCESS;
 }
 
 AAX_Result AAX_CEffectParameters::ResetFieldData(AAX_CFieldIndex, void* data, uint32_t size)

@@ -112,12 +112,9 @@ void ProcessContext(SROV2OVI_Alg_Context& context)
     // Longer blocks and new rates first: the resume they need clears events sent before it.
     if (!bypass)
     {
-        bool resized = false;
-        if (n > owner.BlockSizeTold())
-        {
+        const bool resized = n > owner.BlockSizeTold();
+        if (resized)
             owner.TellBlockSize(n);
-            resized = true;
-        }
         if (resized || !record->leftInput || !record->rightInput || !record->scratchOutput)
             owner.ReplaceBuffers(*record);
         const float rate = context.mSampleRateP ? *context.mSampleRateP : owner.SampleRateTold();
