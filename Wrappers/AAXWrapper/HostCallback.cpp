@@ -29,17 +29,17 @@ void Route(ROV2OVI_Parameters& owner, AEffect* effect, VstInt32 opcode, VstInt32
 {
     if (index < 0 || index >= effect->numParams)
         return;
-    AAX_CString id;
-    if (owner.GetParameterIDFromIndex(index, &id) != AAX_SUCCESS)
+    AAX_IParameter* parameter = owner.ParameterAt(index);
+    if (!parameter)
         return;
     if (!owner.Mutex().Try_Lock())
         return;
     if (opcode == audioMasterAutomate)
-        owner.SetParameterNormalizedValue(id.Get(), (double)value);
+        parameter->SetNormalizedValue((double)value);
     else if (opcode == audioMasterBeginEdit)
-        owner.TouchParameter(id.Get());
+        parameter->Touch();
     else
-        owner.ReleaseParameter(id.Get());
+        parameter->Release();
     owner.Mutex().Unlock();
 }
 

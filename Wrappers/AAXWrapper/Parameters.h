@@ -35,6 +35,8 @@ public:
     void ResizeEditor();
 
     AEffect* GetEffect() const { return effect; }
+    // By manager index: the effect's parameter i is the AAX parameter i.
+    AAX_IParameter* ParameterAt(int32_t index) const { return mParameterManager.GetParameter(index); }
     VstTimeInfo* TimeInfo() { return &timeInfo; }
     AAX_CMutex& Mutex() { return mutex; }
     bool EffectReceivesEvents() const { return effectReceivesEvents; }
