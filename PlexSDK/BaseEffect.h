@@ -67,6 +67,14 @@ struct MODULATION
 // this many samples.
 constexpr int SUB_BLOCK_SIZE = 16;
 
+// Calls chunk(left, right, length) on a block in pieces of at most one sub-block, in order.
+template <typename TChunk>
+inline void ForEachSubBlock(float* left, float* right, int n, TChunk&& chunk)
+{
+    for (int start = 0; start < n; start += SUB_BLOCK_SIZE)
+        chunk(left + start, right + start, n - start < SUB_BLOCK_SIZE ? n - start : SUB_BLOCK_SIZE);
+}
+
 constexpr int MIDI_CONTROLLERS = 128;
 constexpr int PROGRAM_PATH_SIZE = 2048;
 

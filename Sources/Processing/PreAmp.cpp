@@ -159,10 +159,8 @@ void CPreAmp::ProcessSample(float& left, float& right)
 
 void CPreAmp::ProcessBlock(float* left, float* right, int n)
 {
-    for (int start = 0; start < n; start += SUB_BLOCK_SIZE)
-    {
-        const int m = n - start < SUB_BLOCK_SIZE ? n - start : SUB_BLOCK_SIZE;
-        float* io[2] = {left + start, right + start};
+    ForEachSubBlock(left, right, n, [this](float* chunkL, float* chunkR, int m) {
+        float* io[2] = {chunkL, chunkR};
 
         double levelL[SUB_BLOCK_SIZE], levelR[SUB_BLOCK_SIZE];
         for (int k = 0; k < m; ++k)
@@ -235,5 +233,5 @@ void CPreAmp::ProcessBlock(float* left, float* right, int n)
         outputVu.ProcessBlock(levelL, levelR, m);
         vu[kVuOutLeft].level = static_cast<float>(levelL[m - 1]);
         vu[kVuOutRight].level = static_cast<float>(levelR[m - 1]);
-    }
+    });
 }

@@ -148,8 +148,7 @@ void CRackExciter::ProcessSample(float& left, float& right)
 
 void CRackExciter::ProcessBlock(float* left, float* right, int n)
 {
-    for (int start = 0; start < n; start += SUB_BLOCK_SIZE)
-        ProcessChunk(left + start, right + start, n - start < SUB_BLOCK_SIZE ? n - start : SUB_BLOCK_SIZE);
+    ForEachSubBlock(left, right, n, [this](float* l, float* r, int m) { ProcessChunk(l, r, m); });
 }
 
 void CRackExciter::ProcessChunk(float* left, float* right, int n)

@@ -15,8 +15,7 @@ public:
     // stage by stage by the module's ProcessChunk.
     void ProcessBlock(float* left, float* right, int n) final
     {
-        for (int start = 0; start < n; start += SUB_BLOCK_SIZE)
-            ProcessChunk(left + start, right + start, n - start < SUB_BLOCK_SIZE ? n - start : SUB_BLOCK_SIZE);
+        ForEachSubBlock(left, right, n, [this](float* l, float* r, int m) { ProcessChunk(l, r, m); });
     }
     float GetFadeValue() const { return fade.value; }
 
