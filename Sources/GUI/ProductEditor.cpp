@@ -33,6 +33,19 @@ float HoldDb(float value)
     return TesselDSP::LevelDb(value, METER_FLOOR_DB);
 }
 
+// Puts item into the first empty one of count slots; false when all are taken.
+template <class T>
+bool TakeFreeSlot(T** slots, int count, T* item)
+{
+    for (int place = 0; place < count; ++place)
+        if (!slots[place])
+        {
+            slots[place] = item;
+            return true;
+        }
+    return false;
+}
+
 }  // namespace
 
 std::string PeakHoverText(float peak, float rms)
@@ -132,7 +145,6 @@ void CProductEditor::MakeRow(const CEditorLayoutRow& row, CBitmap* bitmap, std::
     const long frames = row.frames > 0 ? row.frames : 1;
     const CCoord imageHeight = bitmap ? bitmap->getHeight() / frames : 0;
     const int tag = (int)row.tag;
-    int place = 0;
     switch (row.kind)
     {
     case EControlKind::kKickButton:
@@ -165,11 +177,7 @@ void CProductEditor::MakeRow(const CEditorLayoutRow& row, CBitmap* bitmap, std::
         CMovieBitmap* movie = new CMovieBitmap(area, this, row.tag, frames, imageHeight, bitmap, CPoint(0, 0));
         movie->setValue(0.f);
         frame->addView(movie);
-        while (place < MAX_MOVIES && movies[place])
-            ++place;
-        if (place < MAX_MOVIES)
-            movies[place] = movie;
-        else
+        if (!TakeFreeSlot(movies, MAX_MOVIES, movie))
             movie->setTag(kTagNone);
         break;
     }
@@ -190,11 +198,7 @@ void CProductEditor::MakeRow(const CEditorLayoutRow& row, CBitmap* bitmap, std::
             view = new CEqView(area, frame, row.autoRange, row.sampleRate);
         else
             view = new CGoniometerView(area, frame);
-        while (place < DISPLAY_MODES && views[place])
-            ++place;
-        if (place < DISPLAY_MODES)
-            views[place] = view;
-        else
+        if (!TakeFreeSlot(views, DISPLAY_MODES, view))
             view->forget();
         break;
     }
@@ -208,10 +212,7 @@ void CProductEditor::MakeRow(const CEditorLayoutRow& row, CBitmap* bitmap, std::
         if (row.decreaseStep > 0.f)
             meter->setDecreaseStepValue(row.decreaseStep);
         meter->setValue(0.f);
-        while (place < kMeterPlaces && column[place])
-            ++place;
-        if (place < kMeterPlaces)
-            column[place] = meter;
+        TakeFreeSlot(column, kMeterPlaces, meter);
         pending.push_back(meter);
         break;
     }
@@ -220,10 +221,7 @@ void CProductEditor::MakeRow(const CEditorLayoutRow& row, CBitmap* bitmap, std::
         CMultiDecibelMeter* meter = new CMultiDecibelMeter(area, this, row.tag, frames, imageHeight, bitmap,
                                                            CPoint(0, 0), row.maxDb, row.minDb, row.inverted);
         meter->setValue(0.f);
-        while (place < kMeterPlaces && peakMeters[place])
-            ++place;
-        if (place < kMeterPlaces)
-            peakMeters[place] = meter;
+        TakeFreeSlot(peakMeters, kMeterPlaces, meter);
         pending.push_back(meter);
         break;
     }
@@ -231,10 +229,7 @@ void CProductEditor::MakeRow(const CEditorLayoutRow& row, CBitmap* bitmap, std::
     {
         CMovieBitmap* lamp = new CMovieBitmap(area, this, row.tag, frames, imageHeight, bitmap, CPoint(0, 0));
         lamp->setValue(0.f);
-        while (place < kMeterPlaces && lamps[place])
-            ++place;
-        if (place < kMeterPlaces)
-            lamps[place] = lamp;
+        TakeFreeSlot(lamps, kMeterPlaces, lamp);
         pending.push_back(lamp);
         break;
     }
@@ -244,6 +239,7 @@ void CProductEditor::MakeRow(const CEditorLayoutRow& row, CBitmap* bitmap, std::
 void CProductEditor::close()
 {
     topBar = nullptr;
+    shownView = nullptr;
     for (CMovieBitmap*& movie : movies)
         movie = nullptr;
     for (CView*& view : views)
@@ -348,45 +344,33 @@ void CProductEditor::UpdateDisplay()
         if (!view)
             return;
     const int mode = DisplayOn() ? (int)baseEffect->GetParameterUnscaled(setup.displayType, false, true) : 0;
-    CView* attached = nullptr;
-    for (CView* view : views)
-        if (frame && frame->isChild(view))
-        {
-            attached = view;
-            break;
-        }
     idleDisplay();
-    if (attached)
-        frame->removeView(attached, false);
+    if (shownView && frame)
+        frame->removeView(shownView, false);
+    shownView = nullptr;
     if (mode >= 1 && mode <= DISPLAY_MODES && frame)
-        frame->addView(views[mode - 1]);
+    {
+        shownView = views[mode - 1];
+        frame->addView(shownView);
+    }
 }
 
 void CProductEditor::idleDisplay()
 {
     CProcessingModule* m = GetModule();
-    if (!m || !frame)
+    CView* view = shownView;
+    if (!m || !frame || !view)
         return;
-    for (CView* view : views)
-    {
-        if (!view || !frame->isChild(view))
-            continue;
-        if (view->isTypeOf("CDynamicsView"))
-            static_cast<CDynamicsView*>(view)->Update(m, m->GetVuMeter(), m->GetSidechainMeter());
-        else if (view->isTypeOf("CEqView"))
-            static_cast<CEqView*>(view)->Update(m);
-        else if (view->isTypeOf("CSpectrumView"))
-            static_cast<CSpectrumView*>(view)->Update(m->GetAnalysisRing(), m->GetSampleRate());
-        else if (view->isTypeOf("COctaveBandView"))
-            static_cast<COctaveBandView*>(view)->Update(m->GetAnalysisRing(), m->GetSampleRate());
-        else if (view->isTypeOf("CGoniometerView"))
-            UpdateGoniometer(static_cast<CGoniometerView*>(view));
-    }
-}
-
-void CProductEditor::UpdateAllControls()
-{
-    CBaseEditor::UpdateAllControls();
+    if (view->isTypeOf("CDynamicsView"))
+        static_cast<CDynamicsView*>(view)->Update(m, m->GetVuMeter(), m->GetSidechainMeter());
+    else if (view->isTypeOf("CEqView"))
+        static_cast<CEqView*>(view)->Update(m);
+    else if (view->isTypeOf("CSpectrumView"))
+        static_cast<CSpectrumView*>(view)->Update(m->GetAnalysisRing(), m->GetSampleRate());
+    else if (view->isTypeOf("COctaveBandView"))
+        static_cast<COctaveBandView*>(view)->Update(m->GetAnalysisRing(), m->GetSampleRate());
+    else if (view->isTypeOf("CGoniometerView"))
+        UpdateGoniometer(static_cast<CGoniometerView*>(view));
 }
 
 void CProductEditor::OnSetParameter(int index, float value)

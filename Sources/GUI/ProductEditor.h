@@ -75,7 +75,6 @@ public:
     bool open(void* parentWindow) override;
     void close() override;
     void idle() override;
-    void UpdateAllControls() override;
     void valueChanged(VSTGUI::CControl* control) override;
     void OnControlMouseMove(long tag) override;
     void OnControlMouseUp(long tag, bool flag) override;
@@ -123,6 +122,8 @@ protected:
     CTopBar* topBar = nullptr;
     VSTGUI::CMovieBitmap* movies[MAX_MOVIES] = {};
     VSTGUI::CView* views[DISPLAY_MODES] = {};
+    // The view UpdateDisplay attached, so that idle refreshes it without searching the frame.
+    VSTGUI::CView* shownView = nullptr;
     CDecibelMeter* levelMeters[kMeterPlaces] = {};
     CDecibelMeter* rmsMeters[kMeterPlaces] = {};
     CMultiDecibelMeter* peakMeters[kMeterPlaces] = {};
