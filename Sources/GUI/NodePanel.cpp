@@ -8,8 +8,6 @@ using namespace VSTGUI;
 
 namespace {
 
-constexpr int SLIDE_STEP = 15;
-
 bool Handled(CMouseEventResult result)
 {
     return result == kMouseEventHandled || result == kMouseDownEventHandledButDontNeedMovedOrUpEvents;
@@ -98,33 +96,19 @@ void CNodeView::drawBackgroundRect(CDrawContext* context, CRect&)
 
 void CNodeView::SlideTo(int x)
 {
-    target = x;
-    direction = x > size.left ? 1 : -1;
     if (listener)
         listener->OnStartAnimation(this);
-    stepsLeft = 1;
-    DoAnimation();
+    CRect r(size);
+    r.offset(x - size.left, 0);
+    Place(r);
+    if (container)
+        container->invalid();
 }
 
 void CNodeView::DoAnimation()
 {
-    if (stepsLeft == 0)
-    {
-        if (listener)
-            listener->OnStopAnimation(this);
-        return;
-    }
-    CRect r(size);
-    r.offset(SLIDE_STEP * direction, 0);
-    if (--stepsLeft == 0)
-    {
-        const CCoord width = r.width();
-        r.left = target;
-        r.right = target + width;
-    }
-    Place(r);
-    if (container)
-        container->invalid();
+    if (listener)
+        listener->OnStopAnimation(this);
 }
 
 void CNodeView::Place(CRect r)
@@ -175,11 +159,6 @@ CNodePanel::CNodePanel(const CNodePanel& other)
             copied->listener = this;
         nodes.push_back(copied);
     }
-}
-
-CNodePanel::~CNodePanel()
-{
-    nodes.clear();
 }
 
 bool CNodePanel::isTypeOf(const char* s) const

@@ -48,9 +48,9 @@ public:
     VSTGUI::CView* newCopy() const override { return new CNodeView(*this); }
     void drawBackgroundRect(VSTGUI::CDrawContext* context, VSTGUI::CRect& updateRect) override;
 
-    // One step of a pending slide; with none pending, reports that the animation stopped.
+    // Reports that the node's slide has stopped: every slide arrives in the step SlideTo runs.
     virtual void DoAnimation();
-    // Slides to x; the node arrives in the one step run at once.
+    // Slides to x, arriving at once.
     void SlideTo(int x);
 
     int GetId() const { return id; }
@@ -67,9 +67,6 @@ private:
     int id;
     bool dragging = false;
     VSTGUI::CPoint anchor;
-    int direction = 1;
-    int target = 0;
-    int stepsLeft = 0;
 };
 
 class CNodePanel : public VSTGUI::CViewContainer, public INodeDragListener
@@ -80,7 +77,6 @@ public:
     CNodePanel(const VSTGUI::CRect& size, INodePanelListener* listener, VSTGUI::CFrame* frame,
                VSTGUI::CBitmap* bitmap, int count, int* ids);
     CNodePanel(const CNodePanel& other);
-    ~CNodePanel() override;
 
     bool isTypeOf(const char* s) const override;
     VSTGUI::CView* newCopy() const override { return new CNodePanel(*this); }
