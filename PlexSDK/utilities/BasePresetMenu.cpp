@@ -75,20 +75,18 @@ void CBasePresetMenu::RebuildPresetMenu()
         submenu->forget();
     }
     for (const CPresetInfo& preset : presets)
-        for (CMenuItem* categoryItem : categoryItems)
+    {
+        // A preset points into the categories, which the items follow one for one.
+        CMenuItem* categoryItem = categoryItems[(size_t)(preset.category - categories.data())];
+        // An item of its own: a title "-" would make addEntry add a separator.
+        auto* item = new CMenuItem(preset.name.c_str());
+        categoryItem->getSubmenu()->addEntry(item);
+        if (preset.path == currentPresetPath)
         {
-            if (preset.category->name != categoryItem->getTitle())
-                continue;
-            // An item of its own: a title "-" would make addEntry add a separator.
-            auto* item = new CMenuItem(preset.name.c_str());
-            categoryItem->getSubmenu()->addEntry(item);
-            if (preset.path == currentPresetPath)
-            {
-                item->setChecked(true);
-                categoryItem->setChecked(true);
-            }
-            break;
+            item->setChecked(true);
+            categoryItem->setChecked(true);
         }
+    }
 }
 
 void CBasePresetMenu::valueChanged(CControl* control)
@@ -115,11 +113,11 @@ void CBasePresetMenu::ChoosePreset(long tag, const std::string& title)
     {
         const std::vector<CPresetCategory>& categories = presetManager.GetPresetCategoryVector();
         const long position = tag - FIRST_CATEGORY_TAG;
-        const std::string category =
-            position >= 0 && position < (long)categories.size() ? categories[(size_t)position].name : "";
+        const CPresetCategory* category =
+            position >= 0 && position < (long)categories.size() ? &categories[(size_t)position] : nullptr;
         const std::vector<CPresetInfo>& presets = presetManager.GetPresetInfoVector();
         for (size_t i = 0; i < presets.size(); ++i)
-            if (presets[i].name == title && presets[i].category->name == category)
+            if (presets[i].name == title && presets[i].category == category)
             {
                 currentPresetIndex = (int)i;
                 LoadPreset(presets[i].path);
