@@ -59,7 +59,7 @@ void CDynamicsView::Update(CProcessingModule* module, float vu, float sideChain)
     // The dot sits on the curve at the side-chain level, 0 dB on the top edge; silence and levels
     // above 0 dB park it outside the drawn area. Checked as a float, so that no level overflows
     // the column index.
-    const float level = sideChain > 0.f ? logf(sideChain) * static_cast<float>(TesselDSP::LN_TO_DB) + RANGE_DB : -104.5f;
+    const float level = AnalysisView::LevelDb(sideChain, TesselDSP::SILENCE_DB) + RANGE_DB;
     const float column = static_cast<float>(n - 1) * level / RANGE_DB;
     if (n > 0 && column > -1.f && column < static_cast<float>(n))
     {
