@@ -148,6 +148,7 @@ void CBaseEffect::PreProcess(int)
 {
     // The hooks first, so that the smoothing loop runs without a call.
     bool changed = false;
+    bool moving = false;
     for (int i = 0; i < numParameters; ++i)
     {
         MODULATION* const source = GetParameterModulation(i);
@@ -175,12 +176,16 @@ void CBaseEffect::PreProcess(int)
         {
             s.target = ClampScaled(UnscaledValueToScaled(i, value));
             s.convertedValue = value;
+            moving = true;
         }
         const float target = s.target;
         float current = s.current;
         if (fabsf(current) < 1e-20f)
             current = 0.f;
         const float next = fabsf(target - current) < 1e-5f ? target : s.a * target + s.b * current;
+        // A large value can come to rest short of its target, where a step rounds to no change.
+        if (std::memcmp(&next, &s.current, sizeof next) != 0)
+            moving = true;
         s.current = next;
         const float previous = p.smoothed;
         if (std::memcmp(&previous, &next, sizeof next) != 0)
@@ -189,6 +194,7 @@ void CBaseEffect::PreProcess(int)
     }
     if (changed)
         ++parameterGeneration;
+    parametersSteady = !changed && !moving;
 }
 
 void CBaseEffect::Process(float*, float*, int) {}

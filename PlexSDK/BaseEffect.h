@@ -67,12 +67,13 @@ struct MODULATION
 // this many samples.
 constexpr int SUB_BLOCK_SIZE = 16;
 
-// Calls chunk(left, right, length) on a block in pieces of at most one sub-block, in order.
+// Calls chunk(left, right, length) on a block in pieces of at most one sub-block (or of size),
+// in order.
 template <typename TChunk>
-inline void ForEachSubBlock(float* left, float* right, int n, TChunk&& chunk)
+inline void ForEachSubBlock(float* left, float* right, int n, TChunk&& chunk, int size = SUB_BLOCK_SIZE)
 {
-    for (int start = 0; start < n; start += SUB_BLOCK_SIZE)
-        chunk(left + start, right + start, n - start < SUB_BLOCK_SIZE ? n - start : SUB_BLOCK_SIZE);
+    for (int start = 0; start < n; start += size)
+        chunk(left + start, right + start, n - start < size ? n - start : size);
 }
 
 constexpr int MIDI_CONTROLLERS = 128;
@@ -118,6 +119,9 @@ public:
     virtual void Reset();
     virtual void PreProcess(int n);
     virtual void Process(float* left, float* right, int n);
+    // After PreProcess: whether the PreProcess of the sub-blocks that follow would change nothing,
+    // so that the host's loop may hand them to Process together with this one (no event between).
+    virtual bool IsSteady() { return false; }
     virtual void ResetRawParameterBlock(int id);
     virtual void LoadPreset(const char* path);
     virtual void SavePreset(const char* path);
@@ -159,6 +163,9 @@ public:
     // Advances in PreProcess whenever a smoothed value or a modulation source may have changed,
     // so a reader that saw the same generation reads the same smoothed values (audio thread).
     uint64_t GetParameterGeneration() const { return parameterGeneration; }
+    // The last PreProcess found every smoother on its target, no modulation and nothing moved, so
+    // another would do nothing while the parameter values stay as they are.
+    bool ParametersSteady() const { return parametersSteady; }
     float GetParameterUnscaled(int index, bool smoothed, bool withModulation)
     {
         if (!IsValidIndex(index))
@@ -247,6 +254,7 @@ protected:
     std::atomic<uint64_t> unscaledCache[MAX_PARAMETERS];
     MODULATION* modulation[MAX_PARAMETERS] = {};
     uint64_t parameterGeneration = 0;
+    bool parametersSteady = false;
     char* chunkBuffer = nullptr;
     char programPath[PROGRAM_PATH_SIZE] = {};
     CAccessLock lock;

@@ -161,27 +161,61 @@ void CPlugin::Process(float* left, float* right, int n)
     // flushing cannot change.
     if (!(GetParameterScaled(POWER_PARAMETER, false, true) > 0.5f))
         return;
-    // Flush-to-zero and denormals-are-zero for this sub-block only; restored on return.
+    // Flush-to-zero and denormals-are-zero for this call only; restored on return.
     TesselDSP::CDenormalKiller denormals;
-    // Full sub-blocks take the check unrolled.
-    const bool noAudio = n == SUB_BLOCK_SIZE ? HoldsNoAudio(left, right, SUB_BLOCK_SIZE) : HoldsNoAudio(left, right, n);
 
+    // Each sub-block's input is checked on its own, as when the sub-blocks come one by one: a
+    // sample that is no audio leaves NaN or an infinity in filter, follower and detector states,
+    // which would keep the output NaN or silent for good, so the effect starts afresh after the
+    // sub-block that holds it.
+    int end = 0;
+    bool noAudio = false;
+    while (end < n && !noAudio)
+    {
+        const int length = n - end < SUB_BLOCK_SIZE ? n - end : SUB_BLOCK_SIZE;
+        // Full sub-blocks take the check unrolled.
+        noAudio = length == SUB_BLOCK_SIZE ? HoldsNoAudio(left + end, right + end, SUB_BLOCK_SIZE)
+                                           : HoldsNoAudio(left + end, right + end, length);
+        end += length;
+    }
+    ProcessStages(left, right, end);
+    if (!noAudio)
+        return;
+    Reset();
+    // The rest of a joined run goes as the host's loop would give it after a reset: sub-block by
+    // sub-block, each after its own PreProcess.
+    for (int start = end; start < n; start += SUB_BLOCK_SIZE)
+    {
+        const int length = n - start < SUB_BLOCK_SIZE ? n - start : SUB_BLOCK_SIZE;
+        PreProcess(length);
+        Process(left + start, right + start, length);
+    }
+}
+
+void CPlugin::ProcessStages(float* left, float* right, int n)
+{
     for (CProcessingModule* module : slots)
         module->SetProcessingOrder(0);
     if (chain.size() > 1)
         std::sort(chain.begin(), chain.end(), racks_sort_predicate);
 
-    // Stage by stage over the sub-block: each stage sees every sample only after the stages
+    // Stage by stage over the sub-blocks: each stage sees every sample only after the stages
     // before it, exactly as sample by sample, without a virtual call per sample.
     if (preAmp)
         preAmp->ProcessBlock(left, right, n);
     for (CProcessingModule* module : chain)
         module->ProcessBlock(left, right, n);
+}
 
-    // Such a sample leaves NaN or an infinity in filter, follower and detector states, which
-    // would keep the output NaN or silent for good: start afresh after this sub-block.
-    if (noAudio)
-        Reset();
+bool CPlugin::IsSteady()
+{
+    if (!ProcessesAt(sampleRate) || !ParametersSteady() || preAmp)
+        return false;
+    const bool processing = GetParameterScaled(POWER_PARAMETER, false, true) > 0.5f;
+    for (CProcessingModule* module : chain)
+        if (!module->IsSteady(processing))
+            return false;
+    return true;
 }
 
 void CPlugin::ResetRawParameterBlock(int id)

@@ -54,12 +54,16 @@ public:
     void OnTransportStop() override;
     void Reset() override;
     void PreProcess(int n) override;
+    // n may span several sub-blocks when IsSteady allowed them to join.
     void Process(float* left, float* right, int n) override;
+    bool IsSteady() override;
     void ResetRawParameterBlock(int id) override;
     void ResetPreset() override;
 
 private:
     void DeclareParameters();
+    // The stages over n samples, which hold audio (no check).
+    void ProcessStages(float* left, float* right, int n);
 
     CPreferences* preferences = nullptr;
     CPreAmp* preAmp = nullptr;  // the preamp product only

@@ -20,6 +20,8 @@ public:
     void PushEvent(const VstMidiEvent* event);
     // Copies the front record into event; takes it only when its delta is below limit.
     bool PopEvent(MIDI_EVENT& event, int limit);
+    // Whether PopEvent with this limit would take an event.
+    bool HasEventBefore(int limit) const { return !queue.empty() && queue.front().delta < limit; }
     void Reset() { queue.clear(); }
     size_t Size() const { return queue.size(); }
 

@@ -11,16 +11,17 @@
 class CRackModule : public CProcessingModule
 {
 public:
-    // The block in chunks of at most one sub-block: ProcessSample on each sample in turn, computed
-    // stage by stage by the module's ProcessChunk.
+    // The block in chunks of at most chunkSize samples: ProcessSample on each sample in turn,
+    // computed stage by stage by the module's ProcessChunk.
     void ProcessBlock(float* left, float* right, int n) final
     {
-        ForEachSubBlock(left, right, n, [this](float* l, float* r, int m) { ProcessChunk(l, r, m); });
+        ForEachSubBlock(left, right, n, [this](float* l, float* r, int m) { ProcessChunk(l, r, m); }, chunkSize);
     }
     float GetFadeValue() const { return fade.value; }
 
 protected:
-    explicit CRackModule(CBaseEffect* owner);
+    // chunkSize: the most samples ProcessChunk takes at once.
+    explicit CRackModule(CBaseEffect* owner, int chunkSize = SUB_BLOCK_SIZE);
 
     // Once per sub-block: the gains from their parameters (dB).
     void SetGains(int inputIndex, int outputIndex);
@@ -35,6 +36,17 @@ protected:
     }
     // The gain ramps and the fade end at their targets at once.
     void JumpToTargets();
+
+    // IsSteady for a module whose PreProcess is FollowFrame and then sets only what depends on the
+    // settings that moved: the settings were taken, and when the module processes, the fade and
+    // both gains hold still. Off, the module's PreProcess stops after its Power.
+    bool FrameSteady(bool processing) const
+    {
+        if (!enabled)
+            return !processing || fade.arrived;
+        return settingsGeneration == owner->GetParameterGeneration() &&
+               (!processing || (fade.arrived && inputGain.IsConstant() && outputGain.IsConstant()));
+    }
 
     // A module's ProcessSample around its own stage. EnterSample advances the fade and answers
     // false when it stands at 0, and the sample stays untouched; otherwise l and r hold the gained
@@ -157,5 +169,8 @@ protected:
     TesselDSP::CVariableSoftnessClipper<float> clipper;
     CFade fade;
     bool clipperOn = false;
+
+private:
+    const int chunkSize;
 
 };

@@ -35,7 +35,7 @@ float Band(const float (&table)[N], float step)
 }  // namespace
 
 CRackPulseEq::CRackPulseEq(CBaseEffect* o)
-    : CRackModule(o), highPass(HIGH_PASS_ORDER, MODULE_RATE), equaliser(MODULE_RATE)
+    : CRackModule(o, CHUNK_SIZE), highPass(HIGH_PASS_ORDER, MODULE_RATE), equaliser(MODULE_RATE)
 {
     static_assert(HIGH_PASS_ORDER == 2, "the high-pass runs as a single second-order section");
     highPass.Set(HIGH_PASS_TYPE, Band(HIGH_PASS_FREQUENCIES, ParameterDefault(PARAMETERS, kHpf)), HIGH_PASS_ORDER);
@@ -96,17 +96,17 @@ void CRackPulseEq::ProcessSample(float& left, float& right)
 
 void CRackPulseEq::ProcessChunk(float* left, float* right, int n)
 {
-    float fades[SUB_BLOCK_SIZE];
+    float fades[CHUNK_SIZE];
     const int active = AdvanceFade(fades, n);
 
-    float l[SUB_BLOCK_SIZE], r[SUB_BLOCK_SIZE];
+    float l[CHUNK_SIZE], r[CHUNK_SIZE];
     for (int k = 0; k < active; ++k)
     {
         l[k] = left[k];
         r[k] = right[k];
     }
     inputGain.ProcessBlock(l, r, active);
-    float gainedL[SUB_BLOCK_SIZE], gainedR[SUB_BLOCK_SIZE];
+    float gainedL[CHUNK_SIZE], gainedR[CHUNK_SIZE];
     for (int k = 0; k < active; ++k)
     {
         gainedL[k] = l[k];

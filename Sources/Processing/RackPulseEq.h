@@ -15,6 +15,7 @@ public:
     void Reset() override;
     void PreProcess(int n) override;
     void ProcessSample(float& left, float& right) override;
+    bool IsSteady(bool processing) const override { return FrameSteady(processing); }
     void ComputeFilterResponse(TesselDSP::CFilterResponseSpec& responseGrid, double* values) override;
 
     const dsp::CPulseEq& GetEqualiser() const { return equaliser; }
@@ -22,6 +23,9 @@ public:
     bool IsHighPassOn() const { return highPassOn; }
 
 private:
+    // Chunks this long fill the sections' pipeline once for many sub-blocks of a joined run.
+    static constexpr int CHUNK_SIZE = 256;
+
     void ProcessChunk(float* left, float* right, int n) override;
 
     // At the module's fixed order the high-pass is one second-order section, which the block

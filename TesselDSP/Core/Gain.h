@@ -87,6 +87,9 @@ public:
 
     T GetCurrentGain() const { return current; }
     bool IsSettled() const { return settled; }
+    // Whether the gain stays where it is, sample after sample and through another SetGain of the
+    // same value: settled (SetGain then finds no step), or a ramp whose step no longer moves it.
+    bool IsConstant() const { return settled || current + step == current; }
 
 private:
     T current = static_cast<T>(1);

@@ -108,4 +108,46 @@ TEST_F(Gain, ResetJumpsToTheTargetAndImmediateGainHasNoRamp)
     EXPECT_NEAR(r, 2.0 * Linear(-12.0), 2e-4);
 }
 
+// Owners set the gain every sub-block. IsConstant, asked after that, must promise the very gain on
+// every sample of that sub-block and the next ones with the same setting, and come true once a
+// ramp has run out, also where it stops a step short of the target.
+TEST_F(Gain, IsConstantPromisesTheSameGainThroughFurtherSubBlocks)
+{
+    const CRamp ramps[] = {{0.0, 0.0},     {0.0, -6.0},   {-6.0, 10.0},  {0.0, 0.1},     {3.3, 3.31},
+                           {-119.0, 0.0},  {7.0, -120.0}, {-6.17, 8.86}, {-8.71, 10.02}};
+    for (const CRamp& ramp : ramps)
+    {
+        SCOPED_TRACE(testing::Message() << ramp.fromDb << " to " << ramp.toDb << " dB");
+        CGain<float, 16> gain;
+        gain.SetGain(static_cast<float>(ramp.fromDb));
+        gain.Reset();
+        bool constant = false;
+        float held = 0.f;
+        for (int sub = 0; sub < 8; ++sub)
+        {
+            gain.SetGain(static_cast<float>(ramp.toDb));
+            if (sub == 0 && ramp.fromDb != ramp.toDb)
+            {
+                EXPECT_FALSE(gain.IsConstant());
+            }
+            if (gain.IsConstant() && !constant)
+            {
+                constant = true;
+                held = gain.GetCurrentGain();
+            }
+            for (int k = 0; k < 16; ++k)
+            {
+                float l = 1.f, r = -1.f;
+                gain.ProcessStereo(l, r);
+                if (constant)
+                {
+                    ASSERT_EQ(l, held) << "sub-block " << sub << " sample " << k;
+                    ASSERT_EQ(r, -held);
+                }
+            }
+        }
+        EXPECT_TRUE(constant);
+    }
+}
+
 }  // namespace

@@ -510,13 +510,14 @@ TEST(PulseEqProduct, PassThroughIsBitExact)
     }
 }
 
-// The engine runs the module a sub-block at a time, its stages side by side over neighbouring
-// samples; that must give exactly what the module's sample-by-sample path gives, through section
-// switches, band changes, the high-pass, the clipper, gain ramps and the power fade.
+// The engine runs the module a sub-block at a time, or several joined while it is steady, its
+// stages side by side over neighbouring samples; that must give exactly what the module's
+// sample-by-sample path gives, through section switches, band changes, the high-pass, the clipper,
+// gain ramps and the power fade.
 TEST(PulseEqProduct, BlockProcessingEqualsSampleBySample)
 {
     CScopedTestProduct product(kProductPulseEq);
-    ExpectBlockEqualsSampleBySample(MODULE_PULSE_EQ,
+    const int joined = ExpectBlockEqualsSampleBySample(MODULE_PULSE_EQ,
                                     {
                                         {100, kLfBoost, 0.8f}, {100, kHfBoost, 0.6f},
                                         {300, kLfCut, 1.f}, {300, kHfCut, 0.7f}, {300, kHfFreq, 1.f},
@@ -529,6 +530,7 @@ TEST(PulseEqProduct, BlockProcessingEqualsSampleBySample)
                                         {1900, kModulePower, 1.f}, {1900, kHpf, 0.f}, {1900, kHfBandwidth, 1.f},
                                         {2300, kHfBoost, 0.f}, {2300, kHfCut, 0.f}, {2300, kLfCut, 0.f},
                                     });
+    EXPECT_GT(joined, 1000) << "the steady stretches run as joined sub-blocks";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <xmmintrin.h>
 
 #include <cmath>
+#include <vector>
 
 #include "PlexSDK/BaseEffect.h"
 #include "SimdPaths.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-void ExpectOnePathEqual(int moduleId, const std::vector<CScheduledChange>& changes, int subBlocks)
+void ExpectOnePathEqual(int moduleId, const std::vector<CScheduledChange>& changes, int subBlocks, int& joined)
 {
     const unsigned mxcsr = _mm_getcsr();
     {
@@ -27,32 +28,55 @@ void ExpectOnePathEqual(int moduleId, const std::vector<CScheduledChange>& chang
         CProcessingModule* blockModule = byBlock.GetModule(moduleId);
         CProcessingModule* sampleModule = bySample.GetModule(moduleId);
         ASSERT_NE(blockModule, nullptr);
+        const size_t total = static_cast<size_t>(subBlocks) * SUB_BLOCK_SIZE;
+        std::vector<float> left(total), right(total);
         double phase = 0.0;
-        size_t next = 0;
+        for (size_t k = 0; k < total; ++k)
+        {
+            const int sub = static_cast<int>(k / SUB_BLOCK_SIZE);
+            phase += 0.031;
+            left[k] = (float)(0.7 * std::sin(phase) * (sub % 200 < 100 ? 1.0 : 0.003));
+            right[k] = (float)(0.6 * std::cos(1.3 * phase) * (sub % 300 < 150 ? 1.0 : 0.01) + 0.05);
+        }
+        std::vector<float> blockL = left, blockR = right;
+        auto changesAt = [&](int sub) {
+            for (const CScheduledChange& change : changes)
+                if (change.subBlock == sub)
+                    return true;
+            return false;
+        };
+        auto apply = [&](CPlugin& effect, int sub) {
+            for (const CScheduledChange& change : changes)
+                if (change.subBlock == sub)
+                    effect.SetParameterScaled(change.index, change.scaled);
+        };
+        // The block side joins the sub-blocks that follow a steady one, as the binding does, up to
+        // 37 at a time so that runs end at every position of a module's chunks.
+        for (int sub = 0; sub < subBlocks;)
+        {
+            apply(byBlock, sub);
+            byBlock.PreProcess(SUB_BLOCK_SIZE);
+            int run = 1;
+            if (byBlock.IsSteady())
+                while (run < 37 && sub + run < subBlocks && !changesAt(sub + run))
+                    ++run;
+            joined += run - 1;
+            const size_t first = static_cast<size_t>(sub) * SUB_BLOCK_SIZE;
+            blockModule->ProcessBlock(blockL.data() + first, blockR.data() + first, run * SUB_BLOCK_SIZE);
+            sub += run;
+        }
         for (int sub = 0; sub < subBlocks; ++sub)
         {
-            for (; next < changes.size() && changes[next].subBlock == sub; ++next)
-            {
-                byBlock.SetParameterScaled(changes[next].index, changes[next].scaled);
-                bySample.SetParameterScaled(changes[next].index, changes[next].scaled);
-            }
-            float l[SUB_BLOCK_SIZE], r[SUB_BLOCK_SIZE], l2[SUB_BLOCK_SIZE], r2[SUB_BLOCK_SIZE];
-            for (int k = 0; k < SUB_BLOCK_SIZE; ++k)
-            {
-                phase += 0.031;
-                l[k] = l2[k] = (float)(0.7 * std::sin(phase) * (sub % 200 < 100 ? 1.0 : 0.003));
-                r[k] = r2[k] = (float)(0.6 * std::cos(1.3 * phase) * (sub % 300 < 150 ? 1.0 : 0.01) + 0.05);
-            }
-            byBlock.PreProcess(SUB_BLOCK_SIZE);
+            apply(bySample, sub);
             bySample.PreProcess(SUB_BLOCK_SIZE);
-            blockModule->ProcessBlock(l, r, SUB_BLOCK_SIZE);
-            for (int k = 0; k < SUB_BLOCK_SIZE; ++k)
-                sampleModule->ProcessSample(l2[k], r2[k]);
-            for (int k = 0; k < SUB_BLOCK_SIZE; ++k)
-            {
-                ASSERT_EQ(l[k], l2[k]) << "sub-block " << sub << " sample " << k;
-                ASSERT_EQ(r[k], r2[k]) << "sub-block " << sub << " sample " << k;
-            }
+            const size_t first = static_cast<size_t>(sub) * SUB_BLOCK_SIZE;
+            for (size_t k = first; k < first + SUB_BLOCK_SIZE; ++k)
+                sampleModule->ProcessSample(left[k], right[k]);
+        }
+        for (size_t k = 0; k < total; ++k)
+        {
+            ASSERT_EQ(blockL[k], left[k]) << "sub-block " << k / SUB_BLOCK_SIZE << " sample " << k % SUB_BLOCK_SIZE;
+            ASSERT_EQ(blockR[k], right[k]) << "sub-block " << k / SUB_BLOCK_SIZE << " sample " << k % SUB_BLOCK_SIZE;
         }
         blockModule->MeterDecay(10.f);
         sampleModule->MeterDecay(10.f);
@@ -81,7 +105,9 @@ void ExpectOnePathEqual(int moduleId, const std::vector<CScheduledChange>& chang
 
 }  // namespace
 
-void ExpectBlockEqualsSampleBySample(int moduleId, const std::vector<CScheduledChange>& changes, int subBlocks)
+int ExpectBlockEqualsSampleBySample(int moduleId, const std::vector<CScheduledChange>& changes, int subBlocks)
 {
-    ForEachSimdPath([&] { ExpectOnePathEqual(moduleId, changes, subBlocks); });
+    int joined = 0;
+    ForEachSimdPath([&] { ExpectOnePathEqual(moduleId, changes, subBlocks, joined); });
+    return joined;
 }
