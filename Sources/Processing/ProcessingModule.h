@@ -127,27 +127,60 @@ protected:
     // Both at once: the four mean-square recursions share one register, so that they overlap.
     void MeterInputOutputBlock(const float* inL, const float* inR, const float* outL, const float* outR, int n)
     {
-        TesselDSP::CRmsDetector<float>::CRun runs[kMeterChannels];
-        for (int c = 0; c < kMeterChannels; ++c)
-            runs[c] = rmsDetectors[c].BeginRun();
-        const __m128 c = _mm_setr_ps(runs[0].coefficient, runs[1].coefficient, runs[2].coefficient, runs[3].coefficient);
-        __m128 m = _mm_setr_ps(runs[0].meanSquare, runs[1].meanSquare, runs[2].meanSquare, runs[3].meanSquare);
-        __m128 largest = _mm_setzero_ps();
+        CQuadMeterRun run(*this);
         for (int k = 0; k < n; ++k)
-            MeanSquareStep(_mm_movelh_ps(_mm_unpacklo_ps(_mm_load_ss(inL + k), _mm_load_ss(inR + k)),
-                                         _mm_unpacklo_ps(_mm_load_ss(outL + k), _mm_load_ss(outR + k))),
-                           c, m, largest);
-        alignas(16) float lanes[4], largestLanes[4];
-        _mm_store_ps(lanes, m);
-        _mm_store_ps(largestLanes, largest);
+            run.Step(_mm_movelh_ps(_mm_unpacklo_ps(_mm_load_ss(inL + k), _mm_load_ss(inR + k)),
+                                   _mm_unpacklo_ps(_mm_load_ss(outL + k), _mm_load_ss(outR + k))));
         const float* const channels[kMeterChannels] = {inL, inR, outL, outR};
+        float peaks[kMeterChannels];
         for (int ch = 0; ch < kMeterChannels; ++ch)
-        {
-            runs[ch].meanSquare = lanes[ch];
-            rmsDetectors[ch].EndRun(runs[ch]);
-            StoreChannel(ch, PeakOf(channels[ch], n), largestLanes[ch]);
-        }
+            peaks[ch] = PeakOf(channels[ch], n);
+        run.Finish(peaks);
     }
+
+    // The four channels (EMeterChannel order, one lane each) metered one sample at a time with the
+    // mean squares and running maxima held here (in registers over a loop); Finish stores them
+    // once, with the peaks Peak gathered or the caller's.
+    class CQuadMeterRun
+    {
+    public:
+        explicit CQuadMeterRun(CProcessingModule& module) : module(module)
+        {
+            for (int ch = 0; ch < kMeterChannels; ++ch)
+                runs[ch] = module.rmsDetectors[ch].BeginRun();
+            c = _mm_setr_ps(runs[0].coefficient, runs[1].coefficient, runs[2].coefficient, runs[3].coefficient);
+            m = _mm_setr_ps(runs[0].meanSquare, runs[1].meanSquare, runs[2].meanSquare, runs[3].meanSquare);
+        }
+        void Step(__m128 x) { MeanSquareStep(x, c, m, largest); }
+        // The running maxima of the magnitudes (PeakOf lane by lane).
+        void Peak(__m128 x)
+        {
+            peaks = _mm_max_ps(_mm_and_ps(x, _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF))), peaks);
+        }
+        void Finish(const float* peakValues)
+        {
+            alignas(16) float lanes[4], largestLanes[4];
+            _mm_store_ps(lanes, m);
+            _mm_store_ps(largestLanes, largest);
+            for (int ch = 0; ch < kMeterChannels; ++ch)
+            {
+                runs[ch].meanSquare = lanes[ch];
+                module.rmsDetectors[ch].EndRun(runs[ch]);
+                module.StoreChannel(ch, peakValues[ch], largestLanes[ch]);
+            }
+        }
+        void Finish()
+        {
+            alignas(16) float peakLanes[4];
+            _mm_store_ps(peakLanes, peaks);
+            Finish(peakLanes);
+        }
+
+    private:
+        CProcessingModule& module;
+        TesselDSP::CRmsDetector<float>::CRun runs[kMeterChannels];
+        __m128 c, m, largest = _mm_setzero_ps(), peaks = _mm_setzero_ps();
+    };
     void MeterSidechainBlock(const float* left, const float* right, int n)
     {
         Accumulate(sidechain, PeakOfMeans(left, right, n));

@@ -20,3 +20,55 @@ void CRackModule::JumpToTargets()
     outputGain.Reset();
     fade.JumpToTarget();
 }
+
+void CRackModule::LeaveChunkAndMix(const float* l, const float* r, const float* gainedL, const float* gainedR,
+                                   float* left, float* right, const float* fades, int n)
+{
+    CCircularBuffer::CWriter ring(analysis);
+    CQuadMeterRun meters(*this);
+    // A float product rounds the exact product once, as the gain's product in double does.
+    const __m128 gain = _mm_set1_ps(outputGain.GetCurrentGain());
+    const bool clip = clipperOn;
+    auto output = [&](__m128 x) {
+        x = _mm_mul_ps(x, gain);
+        return clip ? clipper.Process4(x) : x;
+    };
+    auto mix = [](__m128 dry, __m128 wet, __m128 fade) {
+        return _mm_add_ps(dry, _mm_mul_ps(_mm_sub_ps(wet, dry), fade));
+    };
+    int k = 0;
+    for (; k + 4 <= n; k += 4)
+    {
+        const __m128 wetL = _mm_loadu_ps(l + k), wetR = _mm_loadu_ps(r + k);
+        alignas(16) float means[4];
+        _mm_store_ps(means, _mm_mul_ps(_mm_add_ps(wetL, wetR), _mm_set1_ps(0.5f)));
+        for (float mean : means)
+            ring.Push(mean);
+        const __m128 outL = output(wetL), outR = output(wetR);
+        const __m128 fade = _mm_loadu_ps(fades + k);
+        _mm_storeu_ps(left + k, mix(_mm_loadu_ps(left + k), outL, fade));
+        _mm_storeu_ps(right + k, mix(_mm_loadu_ps(right + k), outR, fade));
+        // Four samples of each channel, turned into the four channels of each sample.
+        __m128 s0 = _mm_loadu_ps(gainedL + k), s1 = _mm_loadu_ps(gainedR + k), s2 = outL, s3 = outR;
+        _MM_TRANSPOSE4_PS(s0, s1, s2, s3);
+        for (const __m128 sample : {s0, s1, s2, s3})
+        {
+            meters.Step(sample);
+            meters.Peak(sample);
+        }
+    }
+    for (; k < n; ++k)
+    {
+        ring.Push((l[k] + r[k]) * 0.5f);
+        const __m128 out = output(_mm_setr_ps(l[k], r[k], 0.f, 0.f));
+        alignas(16) float wet[4];
+        _mm_store_ps(wet, out);
+        left[k] = left[k] + (wet[0] - left[k]) * fades[k];
+        right[k] = right[k] + (wet[1] - right[k]) * fades[k];
+        const __m128 sample = _mm_movelh_ps(_mm_setr_ps(gainedL[k], gainedR[k], 0.f, 0.f), out);
+        meters.Step(sample);
+        meters.Peak(sample);
+    }
+    ring.End();
+    meters.Finish();
+}

@@ -113,6 +113,11 @@ void CRackPulseEq::ProcessChunk(float* left, float* right, int n)
         gainedR[k] = r[k];
     }
     equaliser.ProcessBlock(l, r, active, highPassOn ? highPass.GetSection(0) : nullptr);
+    if (outputGain.IsConstant())
+    {
+        LeaveChunkAndMix(l, r, gainedL, gainedR, left, right, fades, active);
+        return;
+    }
     LeaveChunk(l, r, active, gainedL, gainedR);
     MixWithDry(left, right, l, r, fades, active);
 }

@@ -38,26 +38,26 @@ public:
     {
         int k = 0;
         if constexpr (std::is_same_v<T, float>)
-        {
-            const __m128 lower = _mm_set1_ps(lowerKnee), upper = _mm_set1_ps(upperKnee);
-            const __m128 scale = _mm_set1_ps(inputScale), height = _mm_set1_ps(kneeHeight);
-            const __m128 kScale = _mm_set1_ps(kneeScale), top = _mm_set1_ps(ceiling);
-            const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF)), zero = _mm_setzero_ps();
             for (; k + 4 <= n; k += 4)
-            {
-                const __m128 v = _mm_loadu_ps(x + k);
-                const __m128 a = _mm_and_ps(_mm_mul_ps(scale, v), magnitude);
-                const __m128 s = _mm_or_ps(_mm_and_ps(_mm_cmpgt_ps(v, zero), _mm_set1_ps(1.f)),
-                                           _mm_and_ps(_mm_cmplt_ps(v, zero), _mm_set1_ps(-1.f)));
-                const __m128 d = _mm_sub_ps(a, upper);
-                const __m128 knee = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_mul_ps(d, d), _mm_set1_ps(-0.25f)), height),
-                                               _mm_mul_ps(kScale, _mm_mul_ps(s, top)));
-                const __m128 clipped = Select(_mm_cmpgt_ps(a, upper), _mm_mul_ps(s, top), knee);
-                _mm_storeu_ps(x + k, Select(_mm_cmple_ps(a, lower), v, clipped));
-            }
-        }
+                _mm_storeu_ps(x + k, Process4(_mm_loadu_ps(x + k)));
         for (; k < n; ++k)
             Process(x[k]);
+    }
+
+    // Process on four single-precision values at once.
+    __m128 Process4(__m128 v) const
+    {
+        static_assert(std::is_same_v<T, float>);
+        const __m128 upper = _mm_set1_ps(upperKnee), top = _mm_set1_ps(ceiling), zero = _mm_setzero_ps();
+        const __m128 a = _mm_and_ps(_mm_mul_ps(_mm_set1_ps(inputScale), v), _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF)));
+        const __m128 s = _mm_or_ps(_mm_and_ps(_mm_cmpgt_ps(v, zero), _mm_set1_ps(1.f)),
+                                   _mm_and_ps(_mm_cmplt_ps(v, zero), _mm_set1_ps(-1.f)));
+        const __m128 d = _mm_sub_ps(a, upper);
+        const __m128 knee =
+            _mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_mul_ps(d, d), _mm_set1_ps(-0.25f)), _mm_set1_ps(kneeHeight)),
+                       _mm_mul_ps(_mm_set1_ps(kneeScale), _mm_mul_ps(s, top)));
+        const __m128 clipped = Select(_mm_cmpgt_ps(a, upper), _mm_mul_ps(s, top), knee);
+        return Select(_mm_cmple_ps(a, _mm_set1_ps(lowerKnee)), v, clipped);
     }
 
     // Set directly by the owner; all 0 passes every sample unchanged.

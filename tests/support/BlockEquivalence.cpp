@@ -61,8 +61,14 @@ void ExpectOnePathEqual(int moduleId, const std::vector<CScheduledChange>& chang
                 while (run < 37 && sub + run < subBlocks && !changesAt(sub + run))
                     ++run;
             joined += run - 1;
+            // A joined run in two calls whose lengths are no multiple of four, as an odd host block
+            // ends in a short sub-block.
             const size_t first = static_cast<size_t>(sub) * SUB_BLOCK_SIZE;
-            blockModule->ProcessBlock(blockL.data() + first, blockR.data() + first, run * SUB_BLOCK_SIZE);
+            const int samples = run * SUB_BLOCK_SIZE;
+            const int split = run > 1 ? samples - 5 : samples;
+            blockModule->ProcessBlock(blockL.data() + first, blockR.data() + first, split);
+            if (split < samples)
+                blockModule->ProcessBlock(blockL.data() + first + split, blockR.data() + first + split, samples - split);
             sub += run;
         }
         for (int sub = 0; sub < subBlocks; ++sub)

@@ -26,16 +26,30 @@ public:
         writeIndex.store(index + 1 < size ? index + 1 : 0, std::memory_order_relaxed);
     }
 
+    // PushSample in turn with the index held here; End publishes it once.
+    class CWriter
+    {
+    public:
+        explicit CWriter(CCircularBuffer& ring) : ring(ring), index(ring.writeIndex.load(std::memory_order_relaxed)) {}
+        void Push(float x)
+        {
+            ring.samples[index].store(x, std::memory_order_relaxed);
+            index = index + 1 < ring.size ? index + 1 : 0;
+        }
+        void End() { ring.writeIndex.store(index, std::memory_order_relaxed); }
+
+    private:
+        CCircularBuffer& ring;
+        int index;
+    };
+
     // PushSample of (left + right) * 0.5 for n pairs in turn; the index is published once.
     void PushMeans(const float* left, const float* right, int n)
     {
-        int index = writeIndex.load(std::memory_order_relaxed);
+        CWriter writer(*this);
         for (int k = 0; k < n; ++k)
-        {
-            samples[index].store((left[k] + right[k]) * 0.5f, std::memory_order_relaxed);
-            index = index + 1 < size ? index + 1 : 0;
-        }
-        writeIndex.store(index, std::memory_order_relaxed);
+            writer.Push((left[k] + right[k]) * 0.5f);
+        writer.End();
     }
 
     // i = 0 is the oldest sample, size - 1 the newest.
