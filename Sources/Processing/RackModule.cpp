@@ -21,29 +21,28 @@ void CRackModule::JumpToTargets()
     fade.JumpToTarget();
 }
 
-void CRackModule::LeaveChunkAndMix(const float* l, const float* r, const float* gainedL, const float* gainedR,
-                                   float* left, float* right, const float* fades, int n)
+void CRackModule::LeaveChunkAndMix(float* l, const float* r, const float* gainedL, const float* gainedR, float* left,
+                                   float* right, const float* fades, int n)
 {
-    CCircularBuffer::CWriter ring(analysis);
     CQuadMeterRun meters(*this);
     // A float product rounds the exact product once, as the gain's product in double does.
     const __m128 gain = _mm_set1_ps(outputGain.GetCurrentGain());
     const bool clip = clipperOn;
+    const auto clipping = clipper.Settings4();
     auto output = [&](__m128 x) {
         x = _mm_mul_ps(x, gain);
-        return clip ? clipper.Process4(x) : x;
+        return clip ? clipper.Process4(x, clipping) : x;
     };
     auto mix = [](__m128 dry, __m128 wet, __m128 fade) {
         return _mm_add_ps(dry, _mm_mul_ps(_mm_sub_ps(wet, dry), fade));
     };
+    // The means for the analysis ring replace the left samples, and go to the ring after the loop,
+    // which then holds no store to shared memory that would make it reload its state.
     int k = 0;
     for (; k + 4 <= n; k += 4)
     {
         const __m128 wetL = _mm_loadu_ps(l + k), wetR = _mm_loadu_ps(r + k);
-        alignas(16) float means[4];
-        _mm_store_ps(means, _mm_mul_ps(_mm_add_ps(wetL, wetR), _mm_set1_ps(0.5f)));
-        for (float mean : means)
-            ring.Push(mean);
+        _mm_storeu_ps(l + k, _mm_mul_ps(_mm_add_ps(wetL, wetR), _mm_set1_ps(0.5f)));
         const __m128 outL = output(wetL), outR = output(wetR);
         const __m128 fade = _mm_loadu_ps(fades + k);
         _mm_storeu_ps(left + k, mix(_mm_loadu_ps(left + k), outL, fade));
@@ -59,8 +58,8 @@ void CRackModule::LeaveChunkAndMix(const float* l, const float* r, const float* 
     }
     for (; k < n; ++k)
     {
-        ring.Push((l[k] + r[k]) * 0.5f);
         const __m128 out = output(_mm_setr_ps(l[k], r[k], 0.f, 0.f));
+        l[k] = (l[k] + r[k]) * 0.5f;
         alignas(16) float wet[4];
         _mm_store_ps(wet, out);
         left[k] = left[k] + (wet[0] - left[k]) * fades[k];
@@ -69,6 +68,6 @@ void CRackModule::LeaveChunkAndMix(const float* l, const float* r, const float* 
         meters.Step(sample);
         meters.Peak(sample);
     }
-    ring.End();
     meters.Finish();
+    analysis.Push(l, n);
 }

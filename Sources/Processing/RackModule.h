@@ -86,8 +86,9 @@ protected:
 
     // LeaveChunk metering the gained input as well, then MixWithDry into left and right, in one
     // pass: the meters' recursions, bound by their latency, overlap the output stages of the
-    // samples after them. For an output gain that holds still over the chunk (IsConstant).
-    void LeaveChunkAndMix(const float* l, const float* r, const float* gainedL, const float* gainedR, float* left,
+    // samples after them. For an output gain that holds still over the chunk (IsConstant); l is
+    // used up.
+    void LeaveChunkAndMix(float* l, const float* r, const float* gainedL, const float* gainedR, float* left,
                           float* right, const float* fades, int n);
 
     // Advances the fade over n samples into fades and answers how many samples are processed. A

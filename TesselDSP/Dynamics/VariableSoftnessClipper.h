@@ -38,26 +38,39 @@ public:
     {
         int k = 0;
         if constexpr (std::is_same_v<T, float>)
+        {
+            const CSettings4 settings = Settings4();
             for (; k + 4 <= n; k += 4)
-                _mm_storeu_ps(x + k, Process4(_mm_loadu_ps(x + k)));
+                _mm_storeu_ps(x + k, Process4(_mm_loadu_ps(x + k), settings));
+        }
         for (; k < n; ++k)
             Process(x[k]);
     }
 
-    // Process on four single-precision values at once.
-    __m128 Process4(__m128 v) const
+    // The settings in registers, for Process4 in a loop that also writes other floats.
+    struct CSettings4
+    {
+        __m128 lower, upper, scale, height, kneeScale, top;
+    };
+    CSettings4 Settings4() const
     {
         static_assert(std::is_same_v<T, float>);
-        const __m128 upper = _mm_set1_ps(upperKnee), top = _mm_set1_ps(ceiling), zero = _mm_setzero_ps();
-        const __m128 a = _mm_and_ps(_mm_mul_ps(_mm_set1_ps(inputScale), v), _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF)));
+        return {_mm_set1_ps(lowerKnee), _mm_set1_ps(upperKnee), _mm_set1_ps(inputScale),
+                _mm_set1_ps(kneeHeight), _mm_set1_ps(kneeScale),  _mm_set1_ps(ceiling)};
+    }
+
+    // Process on four single-precision values at once.
+    static __m128 Process4(__m128 v, const CSettings4& k)
+    {
+        const __m128 zero = _mm_setzero_ps();
+        const __m128 a = _mm_and_ps(_mm_mul_ps(k.scale, v), _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF)));
         const __m128 s = _mm_or_ps(_mm_and_ps(_mm_cmpgt_ps(v, zero), _mm_set1_ps(1.f)),
                                    _mm_and_ps(_mm_cmplt_ps(v, zero), _mm_set1_ps(-1.f)));
-        const __m128 d = _mm_sub_ps(a, upper);
-        const __m128 knee =
-            _mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_mul_ps(d, d), _mm_set1_ps(-0.25f)), _mm_set1_ps(kneeHeight)),
-                       _mm_mul_ps(_mm_set1_ps(kneeScale), _mm_mul_ps(s, top)));
-        const __m128 clipped = Select(_mm_cmpgt_ps(a, upper), _mm_mul_ps(s, top), knee);
-        return Select(_mm_cmple_ps(a, _mm_set1_ps(lowerKnee)), v, clipped);
+        const __m128 d = _mm_sub_ps(a, k.upper);
+        const __m128 knee = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_mul_ps(d, d), _mm_set1_ps(-0.25f)), k.height),
+                                       _mm_mul_ps(k.kneeScale, _mm_mul_ps(s, k.top)));
+        const __m128 clipped = Select(_mm_cmpgt_ps(a, k.upper), _mm_mul_ps(s, k.top), knee);
+        return Select(_mm_cmple_ps(a, k.lower), v, clipped);
     }
 
     // Set directly by the owner; all 0 passes every sample unchanged.

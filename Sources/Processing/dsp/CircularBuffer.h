@@ -26,30 +26,15 @@ public:
         writeIndex.store(index + 1 < size ? index + 1 : 0, std::memory_order_relaxed);
     }
 
-    // PushSample in turn with the index held here; End publishes it once.
-    class CWriter
-    {
-    public:
-        explicit CWriter(CCircularBuffer& ring) : ring(ring), index(ring.writeIndex.load(std::memory_order_relaxed)) {}
-        void Push(float x)
-        {
-            ring.samples[index].store(x, std::memory_order_relaxed);
-            index = index + 1 < ring.size ? index + 1 : 0;
-        }
-        void End() { ring.writeIndex.store(index, std::memory_order_relaxed); }
-
-    private:
-        CCircularBuffer& ring;
-        int index;
-    };
-
     // PushSample of (left + right) * 0.5 for n pairs in turn; the index is published once.
     void PushMeans(const float* left, const float* right, int n)
     {
-        CWriter writer(*this);
-        for (int k = 0; k < n; ++k)
-            writer.Push((left[k] + right[k]) * 0.5f);
-        writer.End();
+        PushEach(n, [left, right](int k) { return (left[k] + right[k]) * 0.5f; });
+    }
+    // PushSample of n values in turn.
+    void Push(const float* values, int n)
+    {
+        PushEach(n, [values](int k) { return values[k]; });
     }
 
     // i = 0 is the oldest sample, size - 1 the newest.
@@ -59,6 +44,24 @@ public:
     void CopyTo(float* destination, int count) const;
 
 private:
+    // Stores value(k) for k = 0 .. n - 1 in runs up to the end of the ring, so that no step waits
+    // on the wrap of the one before.
+    template <typename TValue>
+    void PushEach(int n, TValue&& value)
+    {
+        int index = writeIndex.load(std::memory_order_relaxed);
+        std::atomic<float>* const ring = samples.get();
+        for (int k = 0; k < n;)
+        {
+            const int run = n - k < size - index ? n - k : size - index;
+            for (int end = k + run; k < end; ++k, ++index)
+                ring[index].store(value(k), std::memory_order_relaxed);
+            if (index == size)
+                index = 0;
+        }
+        writeIndex.store(index, std::memory_order_relaxed);
+    }
+
     std::unique_ptr<std::atomic<float>[]> samples;
     int size = 0;
     std::atomic<int> writeIndex{0};  // next position written, which is also the oldest sample
