@@ -120,6 +120,17 @@ protected:
     void GainInput(const float* left, const float* right, float* gainedL, float* gainedR, float* sideL, float* sideR,
                    int n)
     {
+        if (inputGain.IsConstant())
+        {
+            // A float product rounds the exact product once, as the gain's product in double does.
+            const float g = inputGain.GetCurrentGain();
+            for (int k = 0; k < n; ++k)
+            {
+                gainedL[k] = sideL[k] = left[k] * g;
+                gainedR[k] = sideR[k] = right[k] * g;
+            }
+            return;
+        }
         for (int k = 0; k < n; ++k)
         {
             gainedL[k] = left[k];

@@ -99,19 +99,9 @@ void CRackPulseEq::ProcessChunk(float* left, float* right, int n)
     float fades[CHUNK_SIZE];
     const int active = AdvanceFade(fades, n);
 
-    float l[CHUNK_SIZE], r[CHUNK_SIZE];
-    for (int k = 0; k < active; ++k)
-    {
-        l[k] = left[k];
-        r[k] = right[k];
-    }
-    inputGain.ProcessBlock(l, r, active);
-    float gainedL[CHUNK_SIZE], gainedR[CHUNK_SIZE];
-    for (int k = 0; k < active; ++k)
-    {
-        gainedL[k] = l[k];
-        gainedR[k] = r[k];
-    }
+    // The equaliser works on l and r in place; the input meters take the gained input.
+    float l[CHUNK_SIZE], r[CHUNK_SIZE], gainedL[CHUNK_SIZE], gainedR[CHUNK_SIZE];
+    GainInput(left, right, l, r, gainedL, gainedR, active);
     equaliser.ProcessBlock(l, r, active, highPassOn ? highPass.GetSection(0) : nullptr);
     if (outputGain.IsConstant())
     {
