@@ -164,16 +164,25 @@ void CPlugin::Process(float* left, float* right, int n)
     // Flush-to-zero and denormals-are-zero for this call only; restored on return.
     TesselDSP::CDenormalKiller denormals;
 
-    // Each sub-block's input is checked on its own, as when the sub-blocks come one by one: a
-    // sample that is no audio leaves NaN or an infinity in filter, follower and detector states,
-    // which would keep the output NaN or silent for good, so the effect starts afresh after the
-    // sub-block that holds it.
+    if (n <= SUB_BLOCK_SIZE)
+    {
+        // Full sub-blocks take the check unrolled.
+        const bool noAudio =
+            n == SUB_BLOCK_SIZE ? HoldsNoAudio(left, right, SUB_BLOCK_SIZE) : HoldsNoAudio(left, right, n);
+        ProcessStages(left, right, n);
+        // Such a sample leaves NaN or an infinity in filter, follower and detector states, which
+        // would keep the output NaN or silent for good: start afresh after this sub-block.
+        if (noAudio)
+            Reset();
+        return;
+    }
+    // A joined run: each sub-block's input is checked on its own, as when the sub-blocks come one
+    // by one, and the effect starts afresh after one that holds no audio.
     int end = 0;
     bool noAudio = false;
     while (end < n && !noAudio)
     {
         const int length = n - end < SUB_BLOCK_SIZE ? n - end : SUB_BLOCK_SIZE;
-        // Full sub-blocks take the check unrolled.
         noAudio = length == SUB_BLOCK_SIZE ? HoldsNoAudio(left + end, right + end, SUB_BLOCK_SIZE)
                                            : HoldsNoAudio(left + end, right + end, length);
         end += length;
@@ -192,7 +201,7 @@ void CPlugin::Process(float* left, float* right, int n)
     }
 }
 
-void CPlugin::ProcessStages(float* left, float* right, int n)
+inline void CPlugin::ProcessStages(float* left, float* right, int n)
 {
     for (CProcessingModule* module : slots)
         module->SetProcessingOrder(0);
@@ -211,9 +220,8 @@ bool CPlugin::IsSteady()
 {
     if (!ProcessesAt(sampleRate) || !ParametersSteady() || preAmp)
         return false;
-    const bool processing = GetParameterScaled(POWER_PARAMETER, false, true) > 0.5f;
     for (CProcessingModule* module : chain)
-        if (!module->IsSteady(processing))
+        if (!module->IsSteady())
             return false;
     return true;
 }

@@ -84,9 +84,9 @@ public:
     virtual float GetVuMeter();
     virtual bool IsEnabled() const;
     // After PreProcess: whether the PreProcess of the following sub-blocks would change nothing
-    // while the parameters hold still (CBaseEffect::IsSteady), with the module processing them
-    // in between or not.
-    virtual bool IsSteady(bool /*processing*/) const { return false; }
+    // while the parameters hold still (CBaseEffect::IsSteady), with the module processing them in
+    // between (the effect's Power on) or not.
+    virtual bool IsSteady() const { return false; }
     virtual void ComputeFilterResponse(TesselDSP::CFilterResponseSpec& responseGrid, double* magnitudes);
     virtual void ComputeDynamicResponse(float* input, float* output, int n);
 

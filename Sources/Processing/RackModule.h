@@ -40,12 +40,14 @@ protected:
     // IsSteady for a module whose PreProcess is FollowFrame and then sets only what depends on the
     // settings that moved: the settings were taken, and when the module processes, the fade and
     // both gains hold still. Off, the module's PreProcess stops after its Power.
-    bool FrameSteady(bool processing) const
+    bool FrameSteady() const
     {
-        if (!enabled)
-            return !processing || fade.arrived;
-        return settingsGeneration == owner->GetParameterGeneration() &&
-               (!processing || (fade.arrived && inputGain.IsConstant() && outputGain.IsConstant()));
+        if (fade.arrived && (!enabled || (inputGain.IsConstant() && outputGain.IsConstant())))
+            return !enabled || settingsGeneration == owner->GetParameterGeneration();
+        // Moving, unless the effect's Power keeps the module from processing: the switch as the
+        // effect's Process reads it.
+        const bool processing = owner->GetParameterScaled(POWER_PARAMETER, false, true) > 0.5f;
+        return !processing && (!enabled || settingsGeneration == owner->GetParameterGeneration());
     }
 
     // A module's ProcessSample around its own stage. EnterSample advances the fade and answers

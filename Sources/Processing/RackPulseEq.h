@@ -15,7 +15,7 @@ public:
     void Reset() override;
     void PreProcess(int n) override;
     void ProcessSample(float& left, float& right) override;
-    bool IsSteady(bool processing) const override { return FrameSteady(processing); }
+    bool IsSteady() const override { return FrameSteady(); }
     void ComputeFilterResponse(TesselDSP::CFilterResponseSpec& responseGrid, double* values) override;
 
     const dsp::CPulseEq& GetEqualiser() const { return equaliser; }
