@@ -1,23 +1,25 @@
 // The step of a second-order section (transposed direct form II) on a register of independent
 // samples, written once for every form that runs one: a stereo pair of doubles in SSE2, two such
-// pairs side by side in AVX. The operators are the compiler's vector arithmetic, lane by lane, in
+// pairs side by side in AVX, four in AVX-512. The operators are the compiler's vector arithmetic, lane by lane, in
 // this order and without fused multiply-adds, so every form rounds exactly as the others do.
 #pragma once
 
 namespace TesselDSP
 {
 
-// Two and four doubles as the compiler's vector types; __m128d and __m256d convert to them.
+// Two, four and eight doubles as the compiler's vector types; __m128d, __m256d and __m512d convert
+// to them.
 typedef double CDouble2 __attribute__((vector_size(16)));
 typedef double CDouble4 __attribute__((vector_size(32)));
+typedef double CDouble8 __attribute__((vector_size(64)));
 
 template <typename V>
 struct CSectionRegisters
 {
     V b0, b1, b2, a1, a2, s1, s2;
 
-    // y may be x. Always inlined and taking vectors by reference, so that the AVX form compiles
-    // within its caller's AVX code.
+    // y may be x. Always inlined and taking vectors by reference, so that the AVX and AVX-512 forms
+    // compile within their callers' code.
     __attribute__((always_inline)) void Step(const V& x, V& y)
     {
         const V out = b0 * x + s1;

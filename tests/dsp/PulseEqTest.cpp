@@ -1,6 +1,6 @@
 // The program equaliser against a double-precision model written from the published shelf and
 // bell designs: section designs, measured sine gains, its own magnitude function, bypassed
-// sections and sample-rate changes.
+// sections and sample-rate changes; its block form against its per-sample form on every SIMD path.
 #include "tests/support/DspTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 
 #include "Sources/Processing/dsp/PulseEq.h"
 #include "TesselDSP/Core/BiquadFilter.h"
+#include "tests/support/SimdPaths.h"
 
 namespace {
 
@@ -372,6 +373,54 @@ TEST_F(PulseEq, SampleRateChangeRedesignsAndClearsAndResetClears)
     eq.ProcessStereo(l, r);
     EXPECT_EQ(l, 0.f);
     EXPECT_EQ(r, 0.f);
+}
+
+// ProcessBlock, with and without a tail section, against ProcessStereo then the tail's
+// ProcessStereo, sample by sample. The lengths run from one sample past twice the deepest
+// pipeline's fill, so that blocks end at every step of filling and draining; blocks follow each
+// other so that each one hands its state on.
+TEST_F(PulseEq, BlockEqualsSampleBySampleForEveryLengthAndPath)
+{
+    std::vector<int> lengths = {255, 256, 1};
+    for (int n = 2; n <= 24; ++n)
+        lengths.push_back(n);
+    const CEqSettings settings[] = {
+        {100, 0.6, 0.4, 5000, 0.7, 0.3, 10000, 0.5},  // all four sections: the wide forms
+        {100, 0.6, 0.4, 5000, 0.0, 0.3, 10000, 0.5},  // the bell off
+    };
+    const std::vector<float> input = Noise(4000, 9);
+    ForEachSimdPath([&] {
+        for (const CEqSettings& s : settings)
+            for (bool withTail : {false, true})
+            {
+                SCOPED_TRACE(testing::Message() << "bell " << s.hfBoost << (withTail ? ", with tail" : ""));
+                dsp::CPulseEq byBlock(48000.f), bySample(48000.f);
+                TesselDSP::CBiquadFilter<float, 0> blockTail(48000.f), sampleTail(48000.f);
+                for (dsp::CPulseEq* eq : {&byBlock, &bySample})
+                    Apply(*eq, s);
+                for (auto* tail : {&blockTail, &sampleTail})
+                    tail->Set(TesselDSP::kBiquadHighPass, 120.f, 0.707f, 0.f);
+                size_t at = 0;
+                for (int n : lengths)
+                {
+                    std::vector<float> left(input.begin() + at, input.begin() + at + n);
+                    std::vector<float> right(left.size());
+                    for (int i = 0; i < n; ++i)
+                        right[i] = 0.5f - left[i] * 0.75f;
+                    at += static_cast<size_t>(n);
+                    std::vector<float> blockL = left, blockR = right;
+                    byBlock.ProcessBlock(blockL.data(), blockR.data(), n, withTail ? &blockTail : nullptr);
+                    for (int i = 0; i < n; ++i)
+                    {
+                        bySample.ProcessStereo(left[i], right[i]);
+                        if (withTail)
+                            sampleTail.ProcessStereo(left[i], right[i]);
+                        ASSERT_EQ(blockL[i], left[i]) << "block of " << n << ", sample " << i;
+                        ASSERT_EQ(blockR[i], right[i]) << "block of " << n << ", sample " << i;
+                    }
+                }
+            }
+    });
 }
 
 }  // namespace
