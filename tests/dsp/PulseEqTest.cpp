@@ -376,19 +376,19 @@ TEST_F(PulseEq, SampleRateChangeRedesignsAndClearsAndResetClears)
 }
 
 // ProcessBlock, with and without a tail section, against ProcessStereo then the tail's
-// ProcessStereo, sample by sample. The lengths run from one sample past twice the deepest
-// pipeline's fill, so that blocks end at every step of filling and draining; blocks follow each
-// other so that each one hands its state on.
+// ProcessStereo, sample by sample. The lengths run past twice the deepest pipeline's fill and
+// across the length from which the widest form runs, so that blocks end at every step of filling
+// and draining on every path; blocks follow each other so that each one hands its state on.
 TEST_F(PulseEq, BlockEqualsSampleBySampleForEveryLengthAndPath)
 {
     std::vector<int> lengths = {255, 256, 1};
-    for (int n = 2; n <= 24; ++n)
+    for (int n = 2; n <= 60; ++n)
         lengths.push_back(n);
     const CEqSettings settings[] = {
         {100, 0.6, 0.4, 5000, 0.7, 0.3, 10000, 0.5},  // all four sections: the wide forms
         {100, 0.6, 0.4, 5000, 0.0, 0.3, 10000, 0.5},  // the bell off
     };
-    const std::vector<float> input = Noise(4000, 9);
+    const std::vector<float> input = Noise(2400, 9);
     ForEachSimdPath([&] {
         for (const CEqSettings& s : settings)
             for (bool withTail : {false, true})

@@ -203,40 +203,43 @@ TESSEL_AVX void RunWide(TLowRun& lowBoost, TLowRun& lowCut, THighRun& bell, TLow
 
 // With AVX-512 all four sections share one register: [low boost | low cut | bell | high shelf].
 // That register's step needs all its lanes, so a stage fed from the previous sample would hold
-// every lane up on the conversions and the low pair's sum between them. Instead each stage runs
-// LAG samples behind the one before it, and its input has LAG steps to arrive.
+// every lane up on the conversions and the low pair's sum between them. Instead each stage, the
+// tail too, runs LAG samples behind the one before it, and its input has LAG steps to arrive.
 using TesselDSP::CQuadSection;
 using TesselDSP::HasAvx512;
 
 constexpr int LAG = 4;  // also the steps of a group, which loads and stores four samples at once
-constexpr int QUAD_DEPTH = 2 * LAG + 1;  // steps from a sample's load to its store
+static_assert(LAG == 4, "a group's loads, stores and slots are written for four samples");
+constexpr int QUAD_DEPTH = 3 * LAG;  // steps from a sample's load to its store
+// Shorter runs take the AVX form: its shallower pipeline fills and drains in fewer steps, which
+// there outweighs the wider register (they break even at about 40 samples).
+constexpr int QUAD_SHORTEST = 48;
 
 struct CQuadPipe
 {
     CQuadSection sections;  // low pair on sample k, bell on k - LAG, high shelf on k - 2 LAG
-    // The tail in the upper half, on sample k - 2 LAG - 1, where the high shelf's result lands, so
-    // that it needs no shuffle; the lower half has zero coefficients.
+    // The tail in the upper half, on sample k - 3 LAG; the lower half has zero coefficients.
     CWideSection tail;
-    // Per k mod LAG, as floats: the low stage's sample k - LAG | the bell's sample k - 2 LAG, which
-    // the bell and the high shelf take at step k.
-    __m128 links[LAG];
-    __m128 high;  // the bell's and the high shelf's previous results
+    // Per k mod LAG, as float pairs: unused, the high shelf's sample k - 3 LAG | the low stage's
+    // sample k - LAG, the bell's k - 2 LAG: what the tail, the bell and the high shelf take at k.
+    __m256 links[LAG];
 };
 
-// Step k, with x the sample pair in both halves; returns the pair that leaves the pipeline in the
-// upper half. FULL when every stage holds a sample, else only the lanes that do change state.
+// Step k, with x the sample pair in the low lanes; returns the pair that leaves the pipeline in
+// the upper half. FULL when every stage holds a sample, else only the lanes that do change state.
 template <int SLOT, bool FULL, bool TAIL>
 TESSEL_AVX512 __attribute__((always_inline)) inline __m128 QuadStep(CQuadPipe& p, __m128 x, int k, int n)
 {
     const CQuadSection before = p.sections;
     const CWideSection tailBefore = p.tail;
-    __m128 y = p.high;
+    // One conversion widens the input of all five sections: [x | shelf's | low's | bell's].
+    const __m256 floats = _mm256_blend_ps(_mm256_castps128_ps256(x), p.links[SLOT], 0xFC);
+    const TesselDSP::CDouble8 wide = _mm512_maskz_cvtps_pd(0xFF, floats);
+    __m128 y = _mm256_castps256_ps128(floats);
     if (TAIL)
-        y = _mm256_cvtpd_ps(WideStep(p.tail, _mm256_cvtps_pd(y)));
-    const __m512d in =
-        _mm512_maskz_cvtps_pd(0xFF, _mm256_insertf128_ps(_mm256_castps128_ps256(x), p.links[SLOT], 1));
+        y = _mm256_cvtpd_ps(WideStep(p.tail, __builtin_shufflevector(wide, wide, 0, 1, 2, 3)));
     TesselDSP::CDouble8 out;
-    p.sections.Step(in, out);
+    p.sections.Step(__builtin_shufflevector(wide, wide, 0, 1, 0, 1, 4, 5, 6, 7), out);
     if (!FULL)
     {
         auto holds = [k, n](int delay) { return k >= delay && k - delay < n; };
@@ -244,13 +247,15 @@ TESSEL_AVX512 __attribute__((always_inline)) inline __m128 QuadStep(CQuadPipe& p
             static_cast<__mmask8>((holds(0) ? 0x0F : 0) | (holds(LAG) ? 0x30 : 0) | (holds(2 * LAG) ? 0xC0 : 0));
         p.sections.s1 = _mm512_mask_blend_pd(active, before.s1, p.sections.s1);
         p.sections.s2 = _mm512_mask_blend_pd(active, before.s2, p.sections.s2);
-        if (!holds(QUAD_DEPTH))
-            p.tail = tailBefore;
+        const __mmask8 tailOn = holds(3 * LAG) ? 0xF : 0;
+        p.tail.s1 = _mm256_mask_blend_pd(tailOn, tailBefore.s1, p.tail.s1);
+        p.tail.s2 = _mm256_mask_blend_pd(tailOn, tailBefore.s2, p.tail.s2);
     }
     const __m256 both = _mm512_maskz_cvtpd_ps(0xFF, out);
     const __m128 low = _mm256_castps256_ps128(both);
-    p.high = _mm256_extractf128_ps(both, 1);
-    p.links[SLOT] = _mm_movelh_ps(_mm_sub_ps(_mm_add_ps(low, _mm_movehl_ps(low, low)), x), p.high);
+    const __m128 lowOut = _mm_sub_ps(_mm_add_ps(low, _mm_movehl_ps(low, low)), x);
+    p.links[SLOT] =
+        _mm256_permutex2var_ps(_mm256_castps128_ps256(lowOut), _mm256_setr_epi32(0, 1, 14, 15, 0, 1, 12, 13), both);
     return y;
 }
 
@@ -259,39 +264,38 @@ template <bool FULL, bool TAIL, int... SLOTS>
 TESSEL_AVX512 __attribute__((always_inline)) inline void QuadGroup(CQuadPipe& p, float* left, float* right, int k,
                                                                    int n, std::integer_sequence<int, SLOTS...>)
 {
-    __m128 x[LAG];
+    // Filling and draining take the samples that exist by masked loads and stores, which never
+    // touch the lanes left out.
+    auto valid = [n](int from) { return static_cast<__mmask8>(n - from >= LAG ? 0xF : (1 << (n - from)) - 1); };
+    __m128 l = _mm_setzero_ps(), r = _mm_setzero_ps();
     if (FULL)
     {
-        const __m128 l = _mm_loadu_ps(left + k), r = _mm_loadu_ps(right + k);
-        const __m128 pairs01 = _mm_unpacklo_ps(l, r), pairs23 = _mm_unpackhi_ps(l, r);
-        x[0] = _mm_movelh_ps(pairs01, pairs01);
-        x[1] = _mm_movehl_ps(pairs01, pairs01);
-        x[2] = _mm_movelh_ps(pairs23, pairs23);
-        x[3] = _mm_movehl_ps(pairs23, pairs23);
+        l = _mm_loadu_ps(left + k);
+        r = _mm_loadu_ps(right + k);
     }
-    else
+    else if (k < n)
     {
-        for (int s = 0; s < LAG; ++s)
-        {
-            const __m128 pair = k + s < n ? LoadPair(left, right, k + s) : _mm_setzero_ps();
-            x[s] = _mm_movelh_ps(pair, pair);
-        }
+        l = _mm_maskz_loadu_ps(valid(k), left + k);
+        r = _mm_maskz_loadu_ps(valid(k), right + k);
     }
+    const __m128 pairs01 = _mm_unpacklo_ps(l, r), pairs23 = _mm_unpackhi_ps(l, r);
+    const __m128 x[LAG] = {pairs01, _mm_movehl_ps(pairs01, pairs01), pairs23, _mm_movehl_ps(pairs23, pairs23)};
     __m128 y[LAG];
     ((y[SLOTS] = QuadStep<SLOTS, FULL, TAIL>(p, x[SLOTS], k + SLOTS, n)), ...);
-    const int first = k - QUAD_DEPTH;
+    const __m128 y01 = _mm_shuffle_ps(y[0], y[1], _MM_SHUFFLE(3, 2, 3, 2));
+    const __m128 y23 = _mm_shuffle_ps(y[2], y[3], _MM_SHUFFLE(3, 2, 3, 2));
+    const __m128 outL = _mm_shuffle_ps(y01, y23, _MM_SHUFFLE(2, 0, 2, 0));
+    const __m128 outR = _mm_shuffle_ps(y01, y23, _MM_SHUFFLE(3, 1, 3, 1));
+    const int first = k - QUAD_DEPTH;  // a multiple of LAG, so the group's outputs all exist or none
     if (FULL)
     {
-        const __m128 y01 = _mm_shuffle_ps(y[0], y[1], _MM_SHUFFLE(3, 2, 3, 2));
-        const __m128 y23 = _mm_shuffle_ps(y[2], y[3], _MM_SHUFFLE(3, 2, 3, 2));
-        _mm_storeu_ps(left + first, _mm_shuffle_ps(y01, y23, _MM_SHUFFLE(2, 0, 2, 0)));
-        _mm_storeu_ps(right + first, _mm_shuffle_ps(y01, y23, _MM_SHUFFLE(3, 1, 3, 1)));
+        _mm_storeu_ps(left + first, outL);
+        _mm_storeu_ps(right + first, outR);
     }
-    else
+    else if (first >= 0 && first < n)
     {
-        for (int s = 0; s < LAG; ++s)
-            if (first + s >= 0 && first + s < n)
-                StorePair(left, right, first + s, _mm_movehl_ps(y[s], y[s]));
+        _mm_mask_storeu_ps(left + first, valid(first), outL);
+        _mm_mask_storeu_ps(right + first, valid(first), outR);
     }
 }
 
@@ -300,9 +304,9 @@ TESSEL_AVX512 void RunQuad(TLowRun& lowBoost, TLowRun& lowCut, THighRun& bell, T
                            float* left, float* right, int n)
 {
     THighRun none{};
-    CQuadPipe p{TesselDSP::Widen(lowBoost, lowCut, bell, shelf), Widen(none, tail), {}, _mm_setzero_ps()};
-    for (__m128& link : p.links)
-        link = _mm_setzero_ps();
+    CQuadPipe p{TesselDSP::Widen(lowBoost, lowCut, bell, shelf), Widen(none, tail), {}};
+    for (__m256& link : p.links)
+        link = _mm256_setzero_ps();
     constexpr auto slots = std::make_integer_sequence<int, LAG>();
     const int end = n + QUAD_DEPTH;
     int k = 0;
@@ -403,7 +407,7 @@ void CPulseEq::ProcessBlock(float* left, float* right, int n, TesselDSP::CBiquad
         auto bell = hfBoost.BeginRun();
         auto shelf = hfAtten.BeginRun();
         auto after = tail ? tail->BeginRun() : bell;
-        const bool quad = HasAvx512();
+        const bool quad = n >= QUAD_SHORTEST && HasAvx512();
         if (quad && tail)
             RunQuad<true>(lowBoost, lowCut, bell, shelf, after, left, right, n);
         else if (quad)
