@@ -140,7 +140,8 @@ protected:
 
     // The four channels (EMeterChannel order, one lane each) metered one sample at a time with the
     // mean squares and running maxima held here (in registers over a loop); Finish stores them
-    // once, with the peaks Peak gathered or the caller's.
+    // once, with the peaks Peak gathered or the caller's. The peaks and the mean squares may also
+    // be stored apart (StorePeaks, FinishMeanSquares), the mean squares' steps then running later.
     class CQuadMeterRun
     {
     public:
@@ -148,38 +149,58 @@ protected:
         {
             for (int ch = 0; ch < kMeterChannels; ++ch)
                 runs[ch] = module.rmsDetectors[ch].BeginRun();
-            c = _mm_setr_ps(runs[0].coefficient, runs[1].coefficient, runs[2].coefficient, runs[3].coefficient);
-            m = _mm_setr_ps(runs[0].meanSquare, runs[1].meanSquare, runs[2].meanSquare, runs[3].meanSquare);
+            meanSquares.coefficient =
+                _mm_setr_ps(runs[0].coefficient, runs[1].coefficient, runs[2].coefficient, runs[3].coefficient);
+            meanSquares.meanSquare =
+                _mm_setr_ps(runs[0].meanSquare, runs[1].meanSquare, runs[2].meanSquare, runs[3].meanSquare);
+            meanSquares.largest = _mm_setzero_ps();
         }
-        void Step(__m128 x) { MeanSquareStep(x, c, m, largest); }
+        void Step(__m128 x) { meanSquares.Step(x); }
+        TesselDSP::CMeanSquares4& MeanSquares() { return meanSquares; }
         // The running maxima of the magnitudes (PeakOf lane by lane).
         void Peak(__m128 x)
         {
             peaks = _mm_max_ps(_mm_and_ps(x, _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF))), peaks);
         }
-        void Finish(const float* peakValues)
+        void FinishMeanSquares()
         {
             alignas(16) float lanes[4], largestLanes[4];
-            _mm_store_ps(lanes, m);
-            _mm_store_ps(largestLanes, largest);
+            _mm_store_ps(lanes, meanSquares.meanSquare);
+            _mm_store_ps(largestLanes, meanSquares.largest);
             for (int ch = 0; ch < kMeterChannels; ++ch)
             {
                 runs[ch].meanSquare = lanes[ch];
                 module.rmsDetectors[ch].EndRun(runs[ch]);
-                module.StoreChannel(ch, peakValues[ch], largestLanes[ch]);
+                module.StoreMeanSquareMax(ch, largestLanes[ch]);
             }
         }
-        void Finish()
+        void StorePeaks(const float* peakValues)
+        {
+            for (int ch = 0; ch < kMeterChannels; ++ch)
+                module.StorePeak(ch, peakValues[ch]);
+        }
+        void StorePeaks()
         {
             alignas(16) float peakLanes[4];
             _mm_store_ps(peakLanes, peaks);
-            Finish(peakLanes);
+            StorePeaks(peakLanes);
+        }
+        void Finish(const float* peakValues)
+        {
+            FinishMeanSquares();
+            StorePeaks(peakValues);
+        }
+        void Finish()
+        {
+            FinishMeanSquares();
+            StorePeaks();
         }
 
     private:
         CProcessingModule& module;
         TesselDSP::CRmsDetector<float>::CRun runs[kMeterChannels];
-        __m128 c, m, largest = _mm_setzero_ps(), peaks = _mm_setzero_ps();
+        TesselDSP::CMeanSquares4 meanSquares;
+        __m128 peaks = _mm_setzero_ps();
     };
     void MeterSidechainBlock(const float* left, const float* right, int n)
     {
@@ -245,6 +266,16 @@ protected:
         float peakL = 0.f, peakR = 0.f, largestL = 0.f, largestR = 0.f;
     };
 
+    // A channel's running maxima gathered by the caller: of the magnitudes (level, peak,
+    // overload), and of the mean squares.
+    void StorePeak(int c, float peakValue)
+    {
+        Accumulate(level[c], peakValue);
+        Accumulate(peak[c], peakValue);
+        Accumulate(overload[c], peakValue > 1.f ? 1.f : 0.f);
+    }
+    void StoreMeanSquareMax(int c, float meanSquareMax) { Accumulate(rms[c], meanSquareMax); }
+
     // The running maxima of MeterSidechainBlock and MeterVuMagnitudeBlock, kept by the caller.
     void MeterSidechainPeak(float m) { Accumulate(sidechain, m); }
     void MeterVuPeak(float m) { Accumulate(vu, m); }
@@ -283,29 +314,20 @@ private:
         Accumulate(peak[c], a);
         Accumulate(overload[c], a > 1.f ? 1.f : 0.f);
     }
-    // One step of the mean squares of up to four channels side by side, each lane doing what
-    // ProcessMagnitude does, and of their running maxima.
-    static void MeanSquareStep(__m128 x, __m128 c, __m128& m, __m128& largest)
-    {
-        const __m128 a = _mm_and_ps(x, _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF)));
-        const __m128 p = _mm_mul_ps(a, a);
-        m = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(m, p), c), p);
-        largest = _mm_max_ps(m, largest);  // the new mean square wins only when greater
-    }
     // The peaks four at a time; both channels' mean squares side by side in the two low lanes of
     // one register.
     void MeterPairBlock(int first, const float* left, const float* right, int n)
     {
         auto leftRun = rmsDetectors[first].BeginRun();
         auto rightRun = rmsDetectors[first + 1].BeginRun();
-        const __m128 c = _mm_setr_ps(leftRun.coefficient, rightRun.coefficient, 0.f, 0.f);
-        __m128 m = _mm_setr_ps(leftRun.meanSquare, rightRun.meanSquare, 0.f, 0.f);
-        __m128 largest = _mm_setzero_ps();
+        TesselDSP::CMeanSquares4 run{_mm_setr_ps(leftRun.coefficient, rightRun.coefficient, 0.f, 0.f),
+                                     _mm_setr_ps(leftRun.meanSquare, rightRun.meanSquare, 0.f, 0.f),
+                                     _mm_setzero_ps()};
         for (int k = 0; k < n; ++k)
-            MeanSquareStep(_mm_unpacklo_ps(_mm_load_ss(left + k), _mm_load_ss(right + k)), c, m, largest);
+            run.Step(_mm_unpacklo_ps(_mm_load_ss(left + k), _mm_load_ss(right + k)));
         alignas(16) float lanes[4], largestLanes[4];
-        _mm_store_ps(lanes, m);
-        _mm_store_ps(largestLanes, largest);
+        _mm_store_ps(lanes, run.meanSquare);
+        _mm_store_ps(largestLanes, run.largest);
         leftRun.meanSquare = lanes[0];
         rightRun.meanSquare = lanes[1];
         rmsDetectors[first].EndRun(leftRun);
@@ -315,10 +337,8 @@ private:
     }
     void StoreChannel(int c, float peakValue, float meanSquareMax)
     {
-        Accumulate(level[c], peakValue);
-        Accumulate(rms[c], meanSquareMax);
-        Accumulate(peak[c], peakValue);
-        Accumulate(overload[c], peakValue > 1.f ? 1.f : 0.f);
+        StorePeak(c, peakValue);
+        StoreMeanSquareMax(c, meanSquareMax);
     }
     void MeterPair(int first, float left, float right)
     {

@@ -16,6 +16,7 @@ public:
     void ProcessBlock(float* left, float* right, int n) final
     {
         ForEachSubBlock(left, right, n, [this](float* l, float* r, int m) { ProcessChunk(l, r, m); }, chunkSize);
+        EndBlock();
     }
     float GetFadeValue() const { return fade.value; }
 
@@ -87,11 +88,11 @@ protected:
     }
 
     // LeaveChunk metering the gained input as well, then MixWithDry into left and right, in one
-    // pass: the meters' recursions, bound by their latency, overlap the output stages of the
-    // samples after them. For an output gain that holds still over the chunk (IsConstant); l is
-    // used up.
+    // pass, for an output gain that holds still over the chunk (IsConstant); l is used up. The
+    // peaks are stored; the mean squares' steps, bound by their latency, are left to the caller,
+    // to run next to other work: meterLanes gets four lanes per sample (EMeterChannel order).
     void LeaveChunkAndMix(float* l, const float* r, const float* gainedL, const float* gainedR, float* left,
-                          float* right, const float* fades, int n);
+                          float* right, const float* fades, int n, float* meterLanes);
 
     // Advances the fade over n samples into fades and answers how many samples are processed. A
     // fade reaches 0 only on arriving there, so those samples always lead the chunk and the rest
@@ -183,6 +184,8 @@ protected:
     }
 
     virtual void ProcessChunk(float* left, float* right, int n) = 0;
+    // After the last chunk of a block.
+    virtual void EndBlock() {}
 
     TesselDSP::CGain<float, 16> inputGain;
     TesselDSP::CGain<float, 16> outputGain;

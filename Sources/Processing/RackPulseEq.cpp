@@ -98,18 +98,47 @@ void CRackPulseEq::ProcessChunk(float* left, float* right, int n)
 {
     float fades[CHUNK_SIZE];
     const int active = AdvanceFade(fades, n);
+    if (active == 0)
+    {
+        EndBlock();
+        return;
+    }
 
     // The equaliser works on l and r in place; the input meters take the gained input.
     float l[CHUNK_SIZE], r[CHUNK_SIZE], gainedL[CHUNK_SIZE], gainedR[CHUNK_SIZE];
     GainInput(left, right, l, r, gainedL, gainedR, active);
-    equaliser.ProcessBlock(l, r, active, highPassOn ? highPass.GetSection(0) : nullptr);
+    TesselDSP::CBiquadFilter<float, 0>* const tail = highPassOn ? highPass.GetSection(0) : nullptr;
+    if (pendingMeterCount > 0)
+    {
+        // The previous chunk's mean squares step inside the sections' loop, before this chunk's
+        // are metered, as sample by sample.
+        CQuadMeterRun meters(*this);
+        equaliser.ProcessBlock(l, r, active, tail, {&meters.MeanSquares(), pendingMeterLanes, pendingMeterCount});
+        meters.FinishMeanSquares();
+        pendingMeterCount = 0;
+    }
+    else
+    {
+        equaliser.ProcessBlock(l, r, active, tail);
+    }
     if (outputGain.IsConstant())
     {
-        LeaveChunkAndMix(l, r, gainedL, gainedR, left, right, fades, active);
+        LeaveChunkAndMix(l, r, gainedL, gainedR, left, right, fades, active, pendingMeterLanes);
+        pendingMeterCount = active;
         return;
     }
     LeaveChunk(l, r, active, gainedL, gainedR);
     MixWithDry(left, right, l, r, fades, active);
+}
+
+void CRackPulseEq::EndBlock()
+{
+    if (pendingMeterCount == 0)
+        return;
+    CQuadMeterRun meters(*this);
+    meters.MeanSquares().Steps(pendingMeterLanes, pendingMeterCount);
+    meters.FinishMeanSquares();
+    pendingMeterCount = 0;
 }
 
 void CRackPulseEq::ComputeFilterResponse(TesselDSP::CFilterResponseSpec& responseGrid, double* values)

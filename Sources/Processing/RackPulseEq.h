@@ -27,10 +27,16 @@ private:
     static constexpr int CHUNK_SIZE = 256;
 
     void ProcessChunk(float* left, float* right, int n) override;
+    // The mean squares' steps still pending.
+    void EndBlock() override;
 
     // At the module's fixed order the high-pass is one second-order section, which the block
     // path runs inside the equaliser's loop so that its state stays in registers there.
     TesselDSP::CVariableSlopeFilter<float> highPass;
     dsp::CPulseEq equaliser;
     CRelaxed<bool> highPassOn = false;  // also read by the EQ view
+    // The last chunk's mean squares' steps, four lanes a sample (LeaveChunkAndMix), waiting to run
+    // in the next chunk's sections' loop or at the end of the block; none between blocks.
+    alignas(16) float pendingMeterLanes[4 * CHUNK_SIZE];
+    int pendingMeterCount = 0;
 };

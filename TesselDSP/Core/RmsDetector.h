@@ -12,6 +12,28 @@
 namespace TesselDSP
 {
 
+// The mean squares of up to four channels side by side, each lane doing what
+// CRmsDetector::CRun::ProcessMagnitude does, with their running maxima: a step per sample, for a
+// loop that runs the recursion next to other work.
+struct CMeanSquares4
+{
+    __m128 coefficient, meanSquare, largest;
+
+    void Step(__m128 x)
+    {
+        const __m128 a = _mm_and_ps(x, _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF)));
+        const __m128 p = _mm_mul_ps(a, a);
+        meanSquare = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(meanSquare, p), coefficient), p);
+        largest = _mm_max_ps(meanSquare, largest);  // the new mean square wins only when greater
+    }
+    // Step over n samples of four lanes each, x[4k .. 4k + 3].
+    void Steps(const float* x, int n)
+    {
+        for (int k = 0; k < n; ++k)
+            Step(_mm_loadu_ps(x + 4 * k));
+    }
+};
+
 template <typename T>
 class CRmsDetector
 {

@@ -181,9 +181,10 @@ TESSEL_AVX inline void WideIteration(CWidePipe<TTail>& p, float* left, float* ri
     }
 }
 
+// Answers how many of side's steps it took.
 template <bool TAIL, typename TLowRun, typename THighRun>
-TESSEL_AVX void RunWide(TLowRun& lowBoost, TLowRun& lowCut, THighRun& bell, TLowRun& shelf, THighRun& tail, float* left,
-                    float* right, int n)
+TESSEL_AVX int RunWide(TLowRun& lowBoost, TLowRun& lowCut, THighRun& bell, TLowRun& shelf, THighRun& tail, float* left,
+                   float* right, int n, const CPulseEq::CSideSteps& side)
 {
     const __m128 zero = _mm_setzero_ps();
     CWidePipe<THighRun> p{Widen(lowBoost, lowCut), Widen(bell, shelf), tail, zero, zero, zero};
@@ -191,6 +192,17 @@ TESSEL_AVX void RunWide(TLowRun& lowBoost, TLowRun& lowCut, THighRun& bell, TLow
     int k = 0;
     for (; k < 4; ++k)
         WideIteration<TAIL>(p, left, right, k, holds(k, 0), holds(k, 1), holds(k, 3), holds(k, 4));
+    int taken = 0;
+    if (side.count > 0)
+    {
+        TesselDSP::CMeanSquares4 run = *side.run;
+        for (; k < n && taken < side.count; ++k, ++taken)
+        {
+            WideIteration<TAIL>(p, left, right, k, true, true, true, true);
+            run.Step(_mm_loadu_ps(side.lanes + 4 * taken));
+        }
+        *side.run = run;
+    }
     for (; k < n; ++k)
         WideIteration<TAIL>(p, left, right, k, true, true, true, true);
     for (; k < n + 4; ++k)
@@ -198,6 +210,7 @@ TESSEL_AVX void RunWide(TLowRun& lowBoost, TLowRun& lowCut, THighRun& bell, TLow
     Narrow(p.low, lowBoost, lowCut);
     Narrow(p.high, bell, shelf);
     tail = p.tail;
+    return taken;
 }
 
 
@@ -299,9 +312,10 @@ TESSEL_AVX512 __attribute__((always_inline)) inline void QuadGroup(CQuadPipe& p,
     }
 }
 
+// Answers how many of side's steps it took.
 template <bool TAIL, typename TLowRun, typename THighRun>
-TESSEL_AVX512 void RunQuad(TLowRun& lowBoost, TLowRun& lowCut, THighRun& bell, TLowRun& shelf, THighRun& tail,
-                           float* left, float* right, int n)
+TESSEL_AVX512 int RunQuad(TLowRun& lowBoost, TLowRun& lowCut, THighRun& bell, TLowRun& shelf, THighRun& tail,
+                          float* left, float* right, int n, const CPulseEq::CSideSteps& side)
 {
     THighRun none{};
     CQuadPipe p{TesselDSP::Widen(lowBoost, lowCut, bell, shelf), Widen(none, tail), {}};
@@ -312,12 +326,25 @@ TESSEL_AVX512 void RunQuad(TLowRun& lowBoost, TLowRun& lowCut, THighRun& bell, T
     int k = 0;
     for (; k < end && !(k >= QUAD_DEPTH && k + LAG <= n); k += LAG)
         QuadGroup<false, TAIL>(p, left, right, k, n, slots);
+    int taken = 0;
+    if (side.count > 0)
+    {
+        TesselDSP::CMeanSquares4 run = *side.run;
+        for (; k + LAG <= n && taken + LAG <= side.count; k += LAG, taken += LAG)
+        {
+            QuadGroup<true, TAIL>(p, left, right, k, n, slots);
+            for (int step = 0; step < LAG; ++step)
+                run.Step(_mm_loadu_ps(side.lanes + 4 * (taken + step)));
+        }
+        *side.run = run;
+    }
     for (; k + LAG <= n; k += LAG)
         QuadGroup<true, TAIL>(p, left, right, k, n, slots);
     for (; k < end; k += LAG)
         QuadGroup<false, TAIL>(p, left, right, k, n, slots);
     TesselDSP::Narrow(p.sections, lowBoost, lowCut, bell, shelf);
     Narrow(p.tail, none, tail);
+    return taken;
 }
 
 
@@ -386,8 +413,10 @@ void CPulseEq::RunBlock(float* left, float* right, int n, TesselDSP::CBiquadFilt
         tail->EndRun(after);
 }
 
-void CPulseEq::ProcessBlock(float* left, float* right, int n, TesselDSP::CBiquadFilter<float, 0>* tail)
+void CPulseEq::ProcessBlock(float* left, float* right, int n, TesselDSP::CBiquadFilter<float, 0>* tail,
+                            const CSideSteps& side)
 {
+    int taken = 0;
     using TRun = void (CPulseEq::*)(float*, float*, int, TesselDSP::CBiquadFilter<float, 0>*);
 #define VX_RUNS(T)                                                                                            \
     &CPulseEq::RunBlock<false, false, false, false, T>, &CPulseEq::RunBlock<true, false, false, false, T>,   \
@@ -408,25 +437,27 @@ void CPulseEq::ProcessBlock(float* left, float* right, int n, TesselDSP::CBiquad
         auto shelf = hfAtten.BeginRun();
         auto after = tail ? tail->BeginRun() : bell;
         const bool quad = n >= QUAD_SHORTEST && HasAvx512();
-        if (quad && tail)
-            RunQuad<true>(lowBoost, lowCut, bell, shelf, after, left, right, n);
-        else if (quad)
-            RunQuad<false>(lowBoost, lowCut, bell, shelf, after, left, right, n);
-        else if (tail)
-            RunWide<true>(lowBoost, lowCut, bell, shelf, after, left, right, n);
+        if (quad)
+            taken = tail ? RunQuad<true>(lowBoost, lowCut, bell, shelf, after, left, right, n, side)
+                         : RunQuad<false>(lowBoost, lowCut, bell, shelf, after, left, right, n, side);
         else
-            RunWide<false>(lowBoost, lowCut, bell, shelf, after, left, right, n);
+            taken = tail ? RunWide<true>(lowBoost, lowCut, bell, shelf, after, left, right, n, side)
+                         : RunWide<false>(lowBoost, lowCut, bell, shelf, after, left, right, n, side);
         lfBoost.EndRun(lowBoost);
         lfAtten.EndRun(lowCut);
         hfBoost.EndRun(bell);
         hfAtten.EndRun(shelf);
         if (tail)
             tail->EndRun(after);
-        return;
     }
-    const int which = (lfBoostActive ? 1 : 0) | (lfAttenActive ? 2 : 0) | (hfBoostActive ? 4 : 0) |
-                      (hfAttenActive ? 8 : 0) | (tail ? 16 : 0);
-    (this->*RUNS[which])(left, right, n, tail);
+    else
+    {
+        const int which = (lfBoostActive ? 1 : 0) | (lfAttenActive ? 2 : 0) | (hfBoostActive ? 4 : 0) |
+                          (hfAttenActive ? 8 : 0) | (tail ? 16 : 0);
+        (this->*RUNS[which])(left, right, n, tail);
+    }
+    if (taken < side.count)
+        side.run->Steps(side.lanes + 4 * taken, side.count - taken);
 }
 
 void CPulseEq::GetMagnitudeResponse(TesselDSP::CFilterResponseSpec& responseGrid, double* response) const

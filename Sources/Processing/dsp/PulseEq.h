@@ -6,6 +6,7 @@
 #include "TesselDSP/Core/BiquadFilter.h"
 #include "TesselDSP/Core/FilterResponse.h"
 #include "TesselDSP/Core/Relaxed.h"
+#include "TesselDSP/Core/RmsDetector.h"
 
 namespace dsp {
 
@@ -58,9 +59,19 @@ public:
             hfAtten.ProcessStereo(left, right);
     }
 
+    // Steps of a recursion of the caller's over count samples of four lanes each, which run inside
+    // the sections' loop where it can take them, so that their latency overlaps the sections'.
+    struct CSideSteps
+    {
+        TesselDSP::CMeanSquares4* run;
+        const float* lanes;
+        int count;
+    };
+
     // ProcessStereo over n samples in turn, then tail's ProcessStereo when given, with every
-    // section's state in registers for the run.
-    void ProcessBlock(float* left, float* right, int n, TesselDSP::CBiquadFilter<float, 0>* tail = nullptr);
+    // section's state in registers for the run; and all of side's steps.
+    void ProcessBlock(float* left, float* right, int n, TesselDSP::CBiquadFilter<float, 0>* tail = nullptr,
+                      const CSideSteps& side = {});
 
     // Multiplies the equaliser's magnitude into response (user-interface thread). The parallel low
     // pair is drawn as the sum of its magnitudes, ignoring the phase between the two paths.
