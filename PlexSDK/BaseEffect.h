@@ -67,13 +67,12 @@ struct MODULATION
 // this many samples.
 constexpr int SUB_BLOCK_SIZE = 16;
 
-// Calls chunk(left, right, length) on a block in pieces of at most one sub-block (or of size),
-// in order.
+// Calls chunk(left, right, length) on a block in pieces of at most one sub-block, in order.
 template <typename TChunk>
-inline void ForEachSubBlock(float* left, float* right, int n, TChunk&& chunk, int size = SUB_BLOCK_SIZE)
+inline void ForEachSubBlock(float* left, float* right, int n, TChunk&& chunk)
 {
-    for (int start = 0; start < n; start += size)
-        chunk(left + start, right + start, n - start < size ? n - start : size);
+    for (int start = 0; start < n; start += SUB_BLOCK_SIZE)
+        chunk(left + start, right + start, n - start < SUB_BLOCK_SIZE ? n - start : SUB_BLOCK_SIZE);
 }
 
 constexpr int MIDI_CONTROLLERS = 128;

@@ -3,7 +3,7 @@
 #include "ModuleClipper.h"
 #include "PlexSDK/BaseEffect.h"
 
-CRackModule::CRackModule(CBaseEffect* o, int chunk) : CProcessingModule(o), chunkSize(chunk)
+CRackModule::CRackModule(CBaseEffect* o) : CProcessingModule(o)
 {
     ConfigureModuleClipper(clipper);
 }

@@ -11,18 +11,22 @@
 class CRackModule : public CProcessingModule
 {
 public:
-    // The block in chunks of at most chunkSize samples: ProcessSample on each sample in turn,
-    // computed stage by stage by the module's ProcessChunk.
+    // The block in chunks (NextChunk): ProcessSample on each sample in turn, computed stage by
+    // stage by the module's ProcessChunk.
     void ProcessBlock(float* left, float* right, int n) final
     {
-        ForEachSubBlock(left, right, n, [this](float* l, float* r, int m) { ProcessChunk(l, r, m); }, chunkSize);
+        for (int start = 0; start < n;)
+        {
+            const int length = NextChunk(n - start);
+            ProcessChunk(left + start, right + start, length);
+            start += length;
+        }
         EndBlock();
     }
     float GetFadeValue() const { return fade.value; }
 
 protected:
-    // chunkSize: the most samples ProcessChunk takes at once.
-    explicit CRackModule(CBaseEffect* owner, int chunkSize = SUB_BLOCK_SIZE);
+    explicit CRackModule(CBaseEffect* owner);
 
     // Once per sub-block: the gains from their parameters (dB).
     void SetGains(int inputIndex, int outputIndex);
@@ -186,14 +190,14 @@ protected:
     virtual void ProcessChunk(float* left, float* right, int n) = 0;
     // After the last chunk of a block.
     virtual void EndBlock() {}
+    // The length of the next chunk when remaining samples are left: at most one sub-block, which
+    // the chunk buffers of most modules hold.
+    virtual int NextChunk(int remaining) const { return remaining < SUB_BLOCK_SIZE ? remaining : SUB_BLOCK_SIZE; }
 
     TesselDSP::CGain<float, 16> inputGain;
     TesselDSP::CGain<float, 16> outputGain;
     TesselDSP::CVariableSoftnessClipper<float> clipper;
     CFade fade;
     bool clipperOn = false;
-
-private:
-    const int chunkSize;
 
 };

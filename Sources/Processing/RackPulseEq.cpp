@@ -35,7 +35,7 @@ float Band(const float (&table)[N], float step)
 }  // namespace
 
 CRackPulseEq::CRackPulseEq(CBaseEffect* o)
-    : CRackModule(o, CHUNK_SIZE), highPass(HIGH_PASS_ORDER, MODULE_RATE), equaliser(MODULE_RATE)
+    : CRackModule(o), highPass(HIGH_PASS_ORDER, MODULE_RATE), equaliser(MODULE_RATE)
 {
     static_assert(HIGH_PASS_ORDER == 2, "the high-pass runs as a single second-order section");
     highPass.Set(HIGH_PASS_TYPE, Band(HIGH_PASS_FREQUENCIES, ParameterDefault(PARAMETERS, kHpf)), HIGH_PASS_ORDER);

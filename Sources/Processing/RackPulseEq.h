@@ -25,10 +25,20 @@ public:
 private:
     // Chunks this long fill the sections' pipeline once for many sub-blocks of a joined run.
     static constexpr int CHUNK_SIZE = 256;
+    static constexpr int LAST_CHUNK_SIZE = 64;
 
     void ProcessChunk(float* left, float* right, int n) override;
     // The mean squares' steps still pending.
     void EndBlock() override;
+    // Full chunks, but a short last one: its mean squares' steps have no next sections' loop to
+    // run in.
+    int NextChunk(int remaining) const override
+    {
+        if (remaining <= LAST_CHUNK_SIZE)
+            return remaining;
+        const int beforeLast = remaining - LAST_CHUNK_SIZE;
+        return beforeLast < CHUNK_SIZE ? beforeLast : CHUNK_SIZE;
+    }
 
     // At the module's fixed order the high-pass is one second-order section, which the block
     // path runs inside the equaliser's loop so that its state stays in registers there.
