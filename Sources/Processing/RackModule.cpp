@@ -2,6 +2,7 @@
 
 #include "ModuleClipper.h"
 #include "PlexSDK/BaseEffect.h"
+#include "TesselDSP/Core/WideSection.h"
 
 CRackModule::CRackModule(CBaseEffect* o) : CProcessingModule(o)
 {
@@ -21,6 +22,56 @@ void CRackModule::JumpToTargets()
     fade.JumpToTarget();
 }
 
+namespace {
+
+using TClipSettings = TesselDSP::CVariableSoftnessClipper<float>::CSettings4;
+
+// LeaveChunkAndMix's loop eight samples at a time, where the processor has AVX: the same
+// operations on each sample. Answers how many samples it took; peaks gets each channel's running
+// maxima in four lanes.
+TESSEL_AVX int OutputPassAvx(float* l, const float* r, const float* gainedL, const float* gainedR, float* left,
+                             float* right, const float* fades, int n, float* meterLanes, float gain, bool clip,
+                             const TClipSettings& clipping, __m128 (&peaks)[4])
+{
+    const __m256 g = _mm256_set1_ps(gain), half = _mm256_set1_ps(0.5f);
+    const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
+    __m256 channelPeaks[4] = {_mm256_setzero_ps(), _mm256_setzero_ps(), _mm256_setzero_ps(), _mm256_setzero_ps()};
+    int k = 0;
+    for (; k + 8 <= n; k += 8)
+    {
+        const __m256 wetL = _mm256_loadu_ps(l + k), wetR = _mm256_loadu_ps(r + k);
+        _mm256_storeu_ps(l + k, _mm256_mul_ps(_mm256_add_ps(wetL, wetR), half));
+        __m256 outL = _mm256_mul_ps(wetL, g), outR = _mm256_mul_ps(wetR, g);
+        if (clip)
+        {
+            outL = TesselDSP::CVariableSoftnessClipper<float>::Process8(outL, clipping);
+            outR = TesselDSP::CVariableSoftnessClipper<float>::Process8(outR, clipping);
+        }
+        const __m256 fade = _mm256_loadu_ps(fades + k);
+        const __m256 dryL = _mm256_loadu_ps(left + k), dryR = _mm256_loadu_ps(right + k);
+        _mm256_storeu_ps(left + k, _mm256_add_ps(dryL, _mm256_mul_ps(_mm256_sub_ps(outL, dryL), fade)));
+        _mm256_storeu_ps(right + k, _mm256_add_ps(dryR, _mm256_mul_ps(_mm256_sub_ps(outR, dryR), fade)));
+        const __m256 s[4] = {_mm256_loadu_ps(gainedL + k), _mm256_loadu_ps(gainedR + k), outL, outR};
+        for (int ch = 0; ch < 4; ++ch)
+            channelPeaks[ch] = _mm256_max_ps(_mm256_and_ps(s[ch], magnitude), channelPeaks[ch]);
+        // The four channels of samples 0 | 4, 1 | 5, 2 | 6 and 3 | 7, then in sample order.
+        const __m256 t0 = _mm256_unpacklo_ps(s[0], s[1]), t1 = _mm256_unpackhi_ps(s[0], s[1]);
+        const __m256 t2 = _mm256_unpacklo_ps(s[2], s[3]), t3 = _mm256_unpackhi_ps(s[2], s[3]);
+        const __m256 u0 = _mm256_shuffle_ps(t0, t2, 0x44), u1 = _mm256_shuffle_ps(t0, t2, 0xEE);
+        const __m256 u2 = _mm256_shuffle_ps(t1, t3, 0x44), u3 = _mm256_shuffle_ps(t1, t3, 0xEE);
+        float* const lanes = meterLanes + 4 * k;
+        _mm256_storeu_ps(lanes, _mm256_permute2f128_ps(u0, u1, 0x20));
+        _mm256_storeu_ps(lanes + 8, _mm256_permute2f128_ps(u2, u3, 0x20));
+        _mm256_storeu_ps(lanes + 16, _mm256_permute2f128_ps(u0, u1, 0x31));
+        _mm256_storeu_ps(lanes + 24, _mm256_permute2f128_ps(u2, u3, 0x31));
+    }
+    for (int ch = 0; ch < 4; ++ch)
+        peaks[ch] = _mm_max_ps(_mm256_castps256_ps128(channelPeaks[ch]), _mm256_extractf128_ps(channelPeaks[ch], 1));
+    return k;
+}
+
+}  // namespace
+
 void CRackModule::LeaveChunkAndMix(float* l, const float* r, const float* gainedL, const float* gainedR, float* left,
                                    float* right, const float* fades, int n, float* meterLanes)
 {
@@ -36,11 +87,14 @@ void CRackModule::LeaveChunkAndMix(float* l, const float* r, const float* gained
         return _mm_add_ps(dry, _mm_mul_ps(_mm_sub_ps(wet, dry), fade));
     };
     const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
-    __m128 peaksL = _mm_setzero_ps(), peaksR = _mm_setzero_ps(), peaksOutL = _mm_setzero_ps(),
-           peaksOutR = _mm_setzero_ps();
     // The means for the analysis ring replace the left samples, and go to the ring after the loop,
     // which then holds no store to shared memory that would make it reload its state.
-    int k = 0;
+    __m128 channelPeaks[4] = {_mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps()};
+    int k = TesselDSP::HasAvx() ? OutputPassAvx(l, r, gainedL, gainedR, left, right, fades, n, meterLanes,
+                                                outputGain.GetCurrentGain(), clip, clipping, channelPeaks)
+                                : 0;
+    __m128 peaksL = channelPeaks[0], peaksR = channelPeaks[1], peaksOutL = channelPeaks[2],
+           peaksOutR = channelPeaks[3];
     for (; k + 4 <= n; k += 4)
     {
         const __m128 wetL = _mm_loadu_ps(l + k), wetR = _mm_loadu_ps(r + k);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <emmintrin.h>
+#include <immintrin.h>
 
 #include <cmath>
 #include <type_traits>
@@ -71,6 +72,25 @@ public:
                                        _mm_mul_ps(k.kneeScale, _mm_mul_ps(s, k.top)));
         const __m128 clipped = Select(_mm_cmpgt_ps(a, k.upper), _mm_mul_ps(s, k.top), knee);
         return Select(_mm_cmple_ps(a, k.lower), v, clipped);
+    }
+
+    // Process4 on eight values, for callers compiled for AVX.
+    __attribute__((target("avx"))) static __m256 Process8(__m256 v, const CSettings4& k)
+    {
+        const __m256 zero = _mm256_setzero_ps(), upper = _mm256_set_m128(k.upper, k.upper);
+        const __m256 top = _mm256_set_m128(k.top, k.top);
+        const __m256 a = _mm256_and_ps(_mm256_mul_ps(_mm256_set_m128(k.scale, k.scale), v),
+                                       _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF)));
+        const __m256 s = _mm256_or_ps(_mm256_and_ps(_mm256_cmp_ps(v, zero, _CMP_GT_OS), _mm256_set1_ps(1.f)),
+                                      _mm256_and_ps(_mm256_cmp_ps(v, zero, _CMP_LT_OS), _mm256_set1_ps(-1.f)));
+        const __m256 d = _mm256_sub_ps(a, upper);
+        const __m256 knee = _mm256_mul_ps(
+            _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(d, d), _mm256_set1_ps(-0.25f)), _mm256_set_m128(k.height, k.height)),
+            _mm256_mul_ps(_mm256_set_m128(k.kneeScale, k.kneeScale), _mm256_mul_ps(s, top)));
+        const __m256 above = _mm256_cmp_ps(a, upper, _CMP_GT_OS);
+        const __m256 clipped = _mm256_or_ps(_mm256_and_ps(above, _mm256_mul_ps(s, top)), _mm256_andnot_ps(above, knee));
+        const __m256 below = _mm256_cmp_ps(a, _mm256_set_m128(k.lower, k.lower), _CMP_LE_OS);
+        return _mm256_or_ps(_mm256_and_ps(below, v), _mm256_andnot_ps(below, clipped));
     }
 
     // Set directly by the owner; all 0 passes every sample unchanged.
