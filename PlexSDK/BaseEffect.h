@@ -121,6 +121,8 @@ public:
     // After PreProcess: whether the PreProcess of the sub-blocks that follow would change nothing,
     // so that the host's loop may hand them to Process together with this one (no event between).
     virtual bool IsSteady() { return false; }
+    // Whether IsSteady can ever answer true: the binding asks it only then.
+    bool JoinsSubBlocks() const { return joinsSubBlocks; }
     virtual void ResetRawParameterBlock(int id);
     virtual void LoadPreset(const char* path);
     virtual void SavePreset(const char* path);
@@ -254,6 +256,7 @@ protected:
     MODULATION* modulation[MAX_PARAMETERS] = {};
     uint64_t parameterGeneration = 0;
     bool parametersSteady = false;
+    bool joinsSubBlocks = false;  // set once by the effect
     char* chunkBuffer = nullptr;
     char programPath[PROGRAM_PATH_SIZE] = {};
     CAccessLock lock;

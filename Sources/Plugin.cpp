@@ -67,6 +67,9 @@ CPlugin::CPlugin(CVstWrapper* wrapper) : CBaseEffect(wrapper)
         if (own)
             chain.push_back(slots[s]);
     }
+    joinsSubBlocks = !preAmp && !chain.empty();
+    for (CProcessingModule* module : chain)
+        joinsSubBlocks = joinsSubBlocks && module->JoinsSubBlocks();
     DeclareParameters();
     if (product.createEditor)
         SetEditor(product.createEditor(this));
@@ -218,7 +221,7 @@ inline void CPlugin::ProcessStages(float* left, float* right, int n)
 
 bool CPlugin::IsSteady()
 {
-    if (!ProcessesAt(sampleRate) || !ParametersSteady() || preAmp)
+    if (!joinsSubBlocks || !ProcessesAt(sampleRate) || !ParametersSteady())
         return false;
     for (CProcessingModule* module : chain)
         if (!module->IsSteady())

@@ -116,23 +116,29 @@ void CVstWrapper::processReplacing(float** inputs, float** outputs, VstInt32 n)
 
     float* left = outputs[0];
     float* right = outputs[1];
-    auto lengthAt = [n](int start) { return n - start < SUB_BLOCK_SIZE ? n - start : SUB_BLOCK_SIZE; };
     // The last sub-block also takes the events at or past the end of the block: left queued, such
     // an event would hold back every event behind it for good.
-    auto limitAt = [n, &lengthAt](int start) { return start + lengthAt(start) < n ? start + lengthAt(start) : INT_MAX; };
+    auto limitAt = [n](int end) { return end < n ? end : INT_MAX; };
+    const bool joins = effect->JoinsSubBlocks();
     for (int start = 0; start < n;)
     {
+        const int length = n - start < SUB_BLOCK_SIZE ? n - start : SUB_BLOCK_SIZE;
         MIDI_EVENT event;
-        while (midi.PopEvent(event, limitAt(start)))
+        while (midi.PopEvent(event, limitAt(start + length)))
             if (event.kind == 1)
                 effect->OnMidiCC(event.controller, event.value);
-        effect->PreProcess(lengthAt(start));
+        effect->PreProcess(length);
         // While the effect is steady, the sub-blocks that no event falls into join this one: their
         // PreProcess would change nothing, and a longer run keeps the effect's pipelines full.
-        int run = lengthAt(start);
-        if (effect->IsSteady())
-            while (start + run < n && !midi.HasEventBefore(limitAt(start + run)))
-                run += lengthAt(start + run);
+        int run = length;
+        if (joins && start + run < n && effect->IsSteady())
+            while (start + run < n)
+            {
+                const int next = n - start - run < SUB_BLOCK_SIZE ? n - start - run : SUB_BLOCK_SIZE;
+                if (midi.HasEventBefore(limitAt(start + run + next)))
+                    break;
+                run += next;
+            }
         effect->Process(left + start, right + start, run);
         start += run;
     }

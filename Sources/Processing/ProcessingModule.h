@@ -87,6 +87,8 @@ public:
     // while the parameters hold still (CBaseEffect::IsSteady), with the module processing them in
     // between (the effect's Power on) or not.
     virtual bool IsSteady() const { return false; }
+    // Whether IsSteady can ever answer true.
+    virtual bool JoinsSubBlocks() const { return false; }
     virtual void ComputeFilterResponse(TesselDSP::CFilterResponseSpec& responseGrid, double* magnitudes);
     virtual void ComputeDynamicResponse(float* input, float* output, int n);
 

@@ -16,6 +16,7 @@ public:
     void PreProcess(int n) override;
     void ProcessSample(float& left, float& right) override;
     bool IsSteady() const override { return FrameSteady(); }
+    bool JoinsSubBlocks() const override { return true; }
     void ComputeFilterResponse(TesselDSP::CFilterResponseSpec& responseGrid, double* values) override;
 
     const dsp::CPulseEq& GetEqualiser() const { return equaliser; }
