@@ -113,13 +113,7 @@ void CRackCompressor::ProcessChunk(float* left, float* right, int n)
     // Stage loops with the independent recursions of a stage in one loop (meters, filter sections,
     // detectors), so that they overlap; state lives in locals over each loop.
     float gainedL[SUB_BLOCK_SIZE], gainedR[SUB_BLOCK_SIZE], scL[SUB_BLOCK_SIZE], scR[SUB_BLOCK_SIZE];
-    for (int k = 0; k < active; ++k)
-    {
-        float l = left[k], r = right[k];
-        inputGain.ProcessStereo(l, r);
-        gainedL[k] = scL[k] = l;
-        gainedR[k] = scR[k] = r;
-    }
+    GainInput(left, right, gainedL, gainedR, scL, scR, active);
     if (sidechainFilterOn)
         sidechainFilter.ProcessOnePoleBlock(scL, scR, active);
     float meanSquaresL[SUB_BLOCK_SIZE], meanSquaresR[SUB_BLOCK_SIZE];
