@@ -167,20 +167,24 @@ void CPlugin::Process(float* left, float* right, int n)
     // Flush-to-zero and denormals-are-zero for this call only; restored on return.
     TesselDSP::CDenormalKiller denormals;
 
-    if (n <= SUB_BLOCK_SIZE)
+    if (n > SUB_BLOCK_SIZE)
     {
-        // Full sub-blocks take the check unrolled.
-        const bool noAudio =
-            n == SUB_BLOCK_SIZE ? HoldsNoAudio(left, right, SUB_BLOCK_SIZE) : HoldsNoAudio(left, right, n);
-        ProcessStages(left, right, n);
-        // Such a sample leaves NaN or an infinity in filter, follower and detector states, which
-        // would keep the output NaN or silent for good: start afresh after this sub-block.
-        if (noAudio)
-            Reset();
+        ProcessRun(left, right, n);
         return;
     }
-    // A joined run: each sub-block's input is checked on its own, as when the sub-blocks come one
-    // by one, and the effect starts afresh after one that holds no audio.
+    // Full sub-blocks take the check unrolled.
+    const bool noAudio = n == SUB_BLOCK_SIZE ? HoldsNoAudio(left, right, SUB_BLOCK_SIZE) : HoldsNoAudio(left, right, n);
+    ProcessStages(left, right, n);
+    // Such a sample leaves NaN or an infinity in filter, follower and detector states, which
+    // would keep the output NaN or silent for good: start afresh after this sub-block.
+    if (noAudio)
+        Reset();
+}
+
+void CPlugin::ProcessRun(float* left, float* right, int n)
+{
+    // Each sub-block's input is checked on its own, as when the sub-blocks come one by one, and
+    // the effect starts afresh after one that holds no audio.
     int end = 0;
     bool noAudio = false;
     while (end < n && !noAudio)
@@ -194,8 +198,8 @@ void CPlugin::Process(float* left, float* right, int n)
     if (!noAudio)
         return;
     Reset();
-    // The rest of a joined run goes as the host's loop would give it after a reset: sub-block by
-    // sub-block, each after its own PreProcess.
+    // The rest goes as the host's loop would give it after a reset: sub-block by sub-block, each
+    // after its own PreProcess.
     for (int start = end; start < n; start += SUB_BLOCK_SIZE)
     {
         const int length = n - start < SUB_BLOCK_SIZE ? n - start : SUB_BLOCK_SIZE;
@@ -204,7 +208,7 @@ void CPlugin::Process(float* left, float* right, int n)
     }
 }
 
-inline void CPlugin::ProcessStages(float* left, float* right, int n)
+void CPlugin::ProcessStages(float* left, float* right, int n)
 {
     for (CProcessingModule* module : slots)
         module->SetProcessingOrder(0);

@@ -62,7 +62,9 @@ public:
 
 private:
     void DeclareParameters();
-    // The stages over n samples, which hold audio (no check).
+    // Process of a joined run (the flush-to-zero state set).
+    __attribute__((noinline)) void ProcessRun(float* left, float* right, int n);
+    // The stages over n samples (no check).
     void ProcessStages(float* left, float* right, int n);
 
     CPreferences* preferences = nullptr;
