@@ -30,9 +30,11 @@ using TClipSettings = TesselDSP::CVariableSoftnessClipper<float>::CSettings4;
 // operations on each sample. Answers how many samples it took; peaks gets each channel's running
 // maxima in four lanes.
 TESSEL_AVX int OutputPassAvx(float* l, const float* r, const float* gainedL, const float* gainedR, float* left,
-                             float* right, const float* fades, int n, float* meterLanes, float gain, bool clip,
-                             const TClipSettings& clipping, __m128 (&peaks)[4])
+                             float* right, const float* fades, int n, float* meterLanes,
+                             TesselDSP::CMeanSquares4* steps, float gain, bool clip, const TClipSettings& clipping,
+                             __m128 (&peaks)[4])
 {
+    TesselDSP::CMeanSquares4 run = steps ? *steps : TesselDSP::CMeanSquares4{};
     const __m256 g = _mm256_set1_ps(gain), half = _mm256_set1_ps(0.5f);
     const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
     __m256 channelPeaks[4] = {_mm256_setzero_ps(), _mm256_setzero_ps(), _mm256_setzero_ps(), _mm256_setzero_ps()};
@@ -64,7 +66,11 @@ TESSEL_AVX int OutputPassAvx(float* l, const float* r, const float* gainedL, con
         _mm256_storeu_ps(lanes + 8, _mm256_permute2f128_ps(u2, u3, 0x20));
         _mm256_storeu_ps(lanes + 16, _mm256_permute2f128_ps(u0, u1, 0x31));
         _mm256_storeu_ps(lanes + 24, _mm256_permute2f128_ps(u2, u3, 0x31));
+        if (steps)
+            run.Steps(lanes, 8);
     }
+    if (steps)
+        *steps = run;
     for (int ch = 0; ch < 4; ++ch)
         peaks[ch] = _mm_max_ps(_mm256_castps256_ps128(channelPeaks[ch]), _mm256_extractf128_ps(channelPeaks[ch], 1));
     return k;
@@ -73,7 +79,8 @@ TESSEL_AVX int OutputPassAvx(float* l, const float* r, const float* gainedL, con
 }  // namespace
 
 void CRackModule::LeaveChunkAndMix(float* l, const float* r, const float* gainedL, const float* gainedR, float* left,
-                                   float* right, const float* fades, int n, float* meterLanes)
+                                   float* right, const float* fades, int n, float* meterLanes,
+                                   TesselDSP::CMeanSquares4* steps)
 {
     // A float product rounds the exact product once, as the gain's product in double does.
     const __m128 gain = _mm_set1_ps(outputGain.GetCurrentGain());
@@ -90,9 +97,10 @@ void CRackModule::LeaveChunkAndMix(float* l, const float* r, const float* gained
     // The means for the analysis ring replace the left samples, and go to the ring after the loop,
     // which then holds no store to shared memory that would make it reload its state.
     __m128 channelPeaks[4] = {_mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps()};
-    int k = TesselDSP::HasAvx() ? OutputPassAvx(l, r, gainedL, gainedR, left, right, fades, n, meterLanes,
+    int k = TesselDSP::HasAvx() ? OutputPassAvx(l, r, gainedL, gainedR, left, right, fades, n, meterLanes, steps,
                                                 outputGain.GetCurrentGain(), clip, clipping, channelPeaks)
                                 : 0;
+    TesselDSP::CMeanSquares4 run = steps ? *steps : TesselDSP::CMeanSquares4{};
     __m128 peaksL = channelPeaks[0], peaksR = channelPeaks[1], peaksOutL = channelPeaks[2],
            peaksOutR = channelPeaks[3];
     for (; k + 4 <= n; k += 4)
@@ -115,6 +123,8 @@ void CRackModule::LeaveChunkAndMix(float* l, const float* r, const float* gained
         _mm_storeu_ps(meterLanes + 4 * k + 4, s1);
         _mm_storeu_ps(meterLanes + 4 * k + 8, s2);
         _mm_storeu_ps(meterLanes + 4 * k + 12, s3);
+        if (steps)
+            run.Steps(meterLanes + 4 * k, 4);
     }
     // The channels' maxima, lane 0 to 3 in EMeterChannel order.
     _MM_TRANSPOSE4_PS(peaksL, peaksR, peaksOutL, peaksOutR);
@@ -130,7 +140,11 @@ void CRackModule::LeaveChunkAndMix(float* l, const float* r, const float* gained
         const __m128 lanes = _mm_movelh_ps(_mm_setr_ps(gainedL[k], gainedR[k], 0.f, 0.f), out);
         peaks = _mm_max_ps(_mm_and_ps(lanes, magnitude), peaks);
         _mm_storeu_ps(meterLanes + 4 * k, lanes);
+        if (steps)
+            run.Step(lanes);
     }
+    if (steps)
+        *steps = run;
     alignas(16) float peakLanes[4];
     _mm_store_ps(peakLanes, peaks);
     for (int ch = 0; ch < kMeterChannels; ++ch)

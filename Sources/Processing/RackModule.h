@@ -18,6 +18,7 @@ public:
         for (int start = 0; start < n;)
         {
             const int length = NextChunk(n - start);
+            endsBlock = start + length == n;
             ProcessChunk(left + start, right + start, length);
             start += length;
         }
@@ -93,10 +94,12 @@ protected:
 
     // LeaveChunk metering the gained input as well, then MixWithDry into left and right, in one
     // pass, for an output gain that holds still over the chunk (IsConstant); l is used up. The
-    // peaks are stored; the mean squares' steps, bound by their latency, are left to the caller,
-    // to run next to other work: meterLanes gets four lanes per sample (EMeterChannel order).
+    // peaks are stored, and meterLanes gets four lanes per sample (EMeterChannel order) for the
+    // mean squares' steps, which are bound by their latency: the pass runs them too when given
+    // steps (next to its own work), else the caller runs them next to other work.
     void LeaveChunkAndMix(float* l, const float* r, const float* gainedL, const float* gainedR, float* left,
-                          float* right, const float* fades, int n, float* meterLanes);
+                          float* right, const float* fades, int n, float* meterLanes,
+                          TesselDSP::CMeanSquares4* steps = nullptr);
 
     // Advances the fade over n samples into fades and answers how many samples are processed. A
     // fade reaches 0 only on arriving there, so those samples always lead the chunk and the rest
@@ -199,5 +202,6 @@ protected:
     TesselDSP::CVariableSoftnessClipper<float> clipper;
     CFade fade;
     bool clipperOn = false;
+    bool endsBlock = false;  // the chunk ProcessChunk is given ends its block
 
 };

@@ -121,6 +121,14 @@ void CRackPulseEq::ProcessChunk(float* left, float* right, int n)
     {
         equaliser.ProcessBlock(l, r, active, tail);
     }
+    if (outputGain.IsConstant() && endsBlock)
+    {
+        // No sections' loop follows in this block: the output pass runs the mean squares.
+        CQuadMeterRun meters(*this);
+        LeaveChunkAndMix(l, r, gainedL, gainedR, left, right, fades, active, pendingMeterLanes, &meters.MeanSquares());
+        meters.FinishMeanSquares();
+        return;
+    }
     if (outputGain.IsConstant())
     {
         LeaveChunkAndMix(l, r, gainedL, gainedR, left, right, fades, active, pendingMeterLanes);

@@ -26,20 +26,11 @@ public:
 private:
     // Chunks this long fill the sections' pipeline once for many sub-blocks of a joined run.
     static constexpr int CHUNK_SIZE = 256;
-    static constexpr int LAST_CHUNK_SIZE = 64;
 
     void ProcessChunk(float* left, float* right, int n) override;
-    // The mean squares' steps still pending.
+    // The mean squares' steps still pending (none when the last chunk took the output pass).
     void EndBlock() override;
-    // Full chunks, but a short last one: its mean squares' steps have no next sections' loop to
-    // run in.
-    int NextChunk(int remaining) const override
-    {
-        if (remaining <= LAST_CHUNK_SIZE)
-            return remaining;
-        const int beforeLast = remaining - LAST_CHUNK_SIZE;
-        return beforeLast < CHUNK_SIZE ? beforeLast : CHUNK_SIZE;
-    }
+    int NextChunk(int remaining) const override { return remaining < CHUNK_SIZE ? remaining : CHUNK_SIZE; }
 
     // At the module's fixed order the high-pass is one second-order section, which the block
     // path runs inside the equaliser's loop so that its state stays in registers there.
@@ -47,7 +38,7 @@ private:
     dsp::CPulseEq equaliser;
     CRelaxed<bool> highPassOn = false;  // also read by the EQ view
     // The last chunk's mean squares' steps, four lanes a sample (LeaveChunkAndMix), waiting to run
-    // in the next chunk's sections' loop or at the end of the block; none between blocks.
+    // in the next chunk's sections' loop; none between blocks.
     alignas(16) float pendingMeterLanes[4 * CHUNK_SIZE];
     int pendingMeterCount = 0;
 };
