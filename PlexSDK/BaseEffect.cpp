@@ -144,7 +144,9 @@ bool CBaseEffect::IsTransportPlaying()
 
 void CBaseEffect::Reset() {}
 
-void CBaseEffect::PreProcess(int)
+// Called every sub-block: on a 64-byte boundary, the loops' placement (and speed) does not move
+// with unrelated code.
+__attribute__((aligned(64))) void CBaseEffect::PreProcess(int)
 {
     // The hooks first, so that the smoothing loop runs without a call.
     bool changed = false;
@@ -397,7 +399,8 @@ float CBaseEffect::ScaledValueToUnscaled(int index, float x) const
     }
 }
 
-float CBaseEffect::UnscaledValueToScaled(int index, float v) const
+// On a 64-byte boundary as PreProcess, which calls it every sub-block.
+__attribute__((aligned(64))) float CBaseEffect::UnscaledValueToScaled(int index, float v) const
 {
     if (!IsValidIndex(index))
         return 0.f;

@@ -76,7 +76,8 @@ void CVstWrapper::setBlockSize(VstInt32 n)
         effect->SetBlockSize(n);
 }
 
-void CVstWrapper::processReplacing(float** inputs, float** outputs, VstInt32 n)
+// On a 64-byte boundary, so that its sub-block loop's placement does not move with unrelated code.
+__attribute__((aligned(64))) void CVstWrapper::processReplacing(float** inputs, float** outputs, VstInt32 n)
 {
     if (!inputs || !outputs || !effect || n <= 0)
         return;
