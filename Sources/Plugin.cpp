@@ -38,6 +38,12 @@ inline bool HoldsNoAudio(const float* left, const float* right, int n)
     return _mm_movemask_ps(_mm_cmpnle_ps(sum, _mm_set1_ps(LARGEST_AUDIO))) != 0;
 }
 
+// HoldsNoAudio of a sub-block, full ones unrolled.
+inline bool SubBlockHoldsNoAudio(const float* left, const float* right, int n)
+{
+    return n == SUB_BLOCK_SIZE ? HoldsNoAudio(left, right, SUB_BLOCK_SIZE) : HoldsNoAudio(left, right, n);
+}
+
 // The module id each slot holds.
 constexpr int SLOT_MODULE_ID[kNumSlots] = {MODULE_BUS_COMPRESSOR, MODULE_COMPRESSOR, MODULE_EXCITER,
                                            MODULE_GATE,           MODULE_PULSE_EQ,   MODULE_STATE_EQ};
@@ -172,8 +178,7 @@ void CPlugin::Process(float* left, float* right, int n)
         ProcessRun(left, right, n);
         return;
     }
-    // Full sub-blocks take the check unrolled.
-    const bool noAudio = n == SUB_BLOCK_SIZE ? HoldsNoAudio(left, right, SUB_BLOCK_SIZE) : HoldsNoAudio(left, right, n);
+    const bool noAudio = SubBlockHoldsNoAudio(left, right, n);
     ProcessStages(left, right, n);
     // Such a sample leaves NaN or an infinity in filter, follower and detector states, which
     // would keep the output NaN or silent for good: start afresh after this sub-block.
@@ -190,8 +195,7 @@ void CPlugin::ProcessRun(float* left, float* right, int n)
     while (end < n && !noAudio)
     {
         const int length = n - end < SUB_BLOCK_SIZE ? n - end : SUB_BLOCK_SIZE;
-        noAudio = length == SUB_BLOCK_SIZE ? HoldsNoAudio(left + end, right + end, SUB_BLOCK_SIZE)
-                                           : HoldsNoAudio(left + end, right + end, length);
+        noAudio = SubBlockHoldsNoAudio(left + end, right + end, length);
         end += length;
     }
     ProcessStages(left, right, end);

@@ -62,7 +62,8 @@ public:
 
 private:
     void DeclareParameters();
-    // Process of a joined run (the flush-to-zero state set).
+    // Process of a joined run (the flush-to-zero state set); kept out of Process, whose
+    // sub-block path stays as lean as before.
     __attribute__((noinline)) void ProcessRun(float* left, float* right, int n);
     // The stages over n samples (no check).
     void ProcessStages(float* left, float* right, int n);

@@ -141,9 +141,9 @@ protected:
     }
 
     // The four channels (EMeterChannel order, one lane each) metered one sample at a time with the
-    // mean squares and running maxima held here (in registers over a loop); Finish stores them
-    // once, with the peaks Peak gathered or the caller's. The peaks and the mean squares may also
-    // be stored apart (StorePeaks, FinishMeanSquares), the mean squares' steps then running later.
+    // mean squares and their running maxima held here (in registers over a loop); Finish stores
+    // them once with the caller's peaks. FinishMeanSquares stores the mean squares alone, for a
+    // caller that stores the peaks itself (StorePeak).
     class CQuadMeterRun
     {
     public:
@@ -159,11 +159,6 @@ protected:
         }
         void Step(__m128 x) { meanSquares.Step(x); }
         TesselDSP::CMeanSquares4& MeanSquares() { return meanSquares; }
-        // The running maxima of the magnitudes (PeakOf lane by lane).
-        void Peak(__m128 x)
-        {
-            peaks = _mm_max_ps(_mm_and_ps(x, _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF))), peaks);
-        }
         void FinishMeanSquares()
         {
             alignas(16) float lanes[4], largestLanes[4];
@@ -176,33 +171,17 @@ protected:
                 module.StoreMeanSquareMax(ch, largestLanes[ch]);
             }
         }
-        void StorePeaks(const float* peakValues)
-        {
-            for (int ch = 0; ch < kMeterChannels; ++ch)
-                module.StorePeak(ch, peakValues[ch]);
-        }
-        void StorePeaks()
-        {
-            alignas(16) float peakLanes[4];
-            _mm_store_ps(peakLanes, peaks);
-            StorePeaks(peakLanes);
-        }
         void Finish(const float* peakValues)
         {
             FinishMeanSquares();
-            StorePeaks(peakValues);
-        }
-        void Finish()
-        {
-            FinishMeanSquares();
-            StorePeaks();
+            for (int ch = 0; ch < kMeterChannels; ++ch)
+                module.StorePeak(ch, peakValues[ch]);
         }
 
     private:
         CProcessingModule& module;
         TesselDSP::CRmsDetector<float>::CRun runs[kMeterChannels];
         TesselDSP::CMeanSquares4 meanSquares;
-        __m128 peaks = _mm_setzero_ps();
     };
     void MeterSidechainBlock(const float* left, const float* right, int n)
     {

@@ -83,7 +83,8 @@ void CRackModule::LeaveChunkAndMix(float* l, const float* r, const float* gained
                                    TesselDSP::CMeanSquares4* steps)
 {
     // A float product rounds the exact product once, as the gain's product in double does.
-    const __m128 gain = _mm_set1_ps(outputGain.GetCurrentGain());
+    const float g = outputGain.GetCurrentGain();
+    const __m128 gain = _mm_set1_ps(g);
     const bool clip = clipperOn;
     const auto clipping = clipper.Settings4();
     auto output = [&](__m128 x) {
@@ -98,7 +99,7 @@ void CRackModule::LeaveChunkAndMix(float* l, const float* r, const float* gained
     // which then holds no store to shared memory that would make it reload its state.
     __m128 channelPeaks[4] = {_mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps()};
     int k = TesselDSP::HasAvx() ? OutputPassAvx(l, r, gainedL, gainedR, left, right, fades, n, meterLanes, steps,
-                                                outputGain.GetCurrentGain(), clip, clipping, channelPeaks)
+                                                g, clip, clipping, channelPeaks)
                                 : 0;
     TesselDSP::CMeanSquares4 run = steps ? *steps : TesselDSP::CMeanSquares4{};
     __m128 peaksL = channelPeaks[0], peaksR = channelPeaks[1], peaksOutL = channelPeaks[2],

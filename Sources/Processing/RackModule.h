@@ -22,7 +22,6 @@ public:
             ProcessChunk(left + start, right + start, length);
             start += length;
         }
-        EndBlock();
     }
     float GetFadeValue() const { return fade.value; }
 
@@ -48,12 +47,13 @@ protected:
     // both gains hold still. Off, the module's PreProcess stops after its Power.
     bool FrameSteady() const
     {
+        if (enabled && settingsGeneration != owner->GetParameterGeneration())
+            return false;
         if (fade.arrived && (!enabled || (inputGain.IsConstant() && outputGain.IsConstant())))
-            return !enabled || settingsGeneration == owner->GetParameterGeneration();
+            return true;
         // Moving, unless the effect's Power keeps the module from processing: the switch as the
         // effect's Process reads it.
-        const bool processing = owner->GetParameterScaled(POWER_PARAMETER, false, true) > 0.5f;
-        return !processing && (!enabled || settingsGeneration == owner->GetParameterGeneration());
+        return !(owner->GetParameterScaled(POWER_PARAMETER, false, true) > 0.5f);
     }
 
     // A module's ProcessSample around its own stage. EnterSample advances the fade and answers
@@ -191,8 +191,6 @@ protected:
     }
 
     virtual void ProcessChunk(float* left, float* right, int n) = 0;
-    // After the last chunk of a block.
-    virtual void EndBlock() {}
     // The length of the next chunk when remaining samples are left: at most one sub-block, which
     // the chunk buffers of most modules hold.
     virtual int NextChunk(int remaining) const { return remaining < SUB_BLOCK_SIZE ? remaining : SUB_BLOCK_SIZE; }

@@ -100,7 +100,7 @@ void CRackPulseEq::ProcessChunk(float* left, float* right, int n)
     const int active = AdvanceFade(fades, n);
     if (active == 0)
     {
-        EndBlock();
+        RunPendingMeters();
         return;
     }
 
@@ -139,7 +139,7 @@ void CRackPulseEq::ProcessChunk(float* left, float* right, int n)
     MixWithDry(left, right, l, r, fades, active);
 }
 
-void CRackPulseEq::EndBlock()
+void CRackPulseEq::RunPendingMeters()
 {
     if (pendingMeterCount == 0)
         return;

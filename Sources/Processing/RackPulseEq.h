@@ -28,8 +28,9 @@ private:
     static constexpr int CHUNK_SIZE = 256;
 
     void ProcessChunk(float* left, float* right, int n) override;
-    // The mean squares' steps still pending (none when the last chunk took the output pass).
-    void EndBlock() override;
+    // The mean squares' steps still pending, where no sections' loop follows to take them (the
+    // fade came to rest at 0). The block's last chunk never leaves any.
+    void RunPendingMeters();
     int NextChunk(int remaining) const override { return remaining < CHUNK_SIZE ? remaining : CHUNK_SIZE; }
 
     // At the module's fixed order the high-pass is one second-order section, which the block
