@@ -21,12 +21,10 @@ bool ReadUint32(FILE* f, uint32_t& value)
     return true;
 }
 
-void WriteUint32(FILE* f, uint32_t value)
+void PutUint32(std::string& out, uint32_t value)
 {
-    unsigned char b[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
-                          static_cast<unsigned char>(value >> 16),
-                          static_cast<unsigned char>(value >> 24)};
-    fwrite(b, 1, 4, f);
+    for (int k = 0; k < 4; ++k)
+        out.push_back(static_cast<char>(value >> (8 * k)));
 }
 
 // A flag is one byte on file; any nonzero byte is on.
@@ -35,12 +33,6 @@ void ReadFlag(FILE* f, bool& flag)
     unsigned char b = 0;
     if (fread(&b, 1, 1, f) == 1)
         flag = b != 0;
-}
-
-void WriteFlag(FILE* f, bool flag)
-{
-    unsigned char b = flag ? 1 : 0;
-    fwrite(&b, 1, 1, f);
 }
 
 }  // namespace
@@ -82,15 +74,11 @@ void CPreferences::Load()
 
 void CPreferences::Save()
 {
-    FILE* f = FileUtils::CreateRegularFile(path.c_str());
-    if (!f)
-        return;
-    WriteUint32(f, PREF_FILE_SIGNATURE);
-    WriteUint32(f, static_cast<uint32_t>(text.size()));
-    if (!text.empty())
-        fwrite(text.data(), 1, text.size(), f);
-    WriteFlag(f, mouseWheel);
-    WriteFlag(f, secondFlag);
-    WriteFlag(f, linearKnobMode);
-    fclose(f);
+    std::string bytes;
+    PutUint32(bytes, PREF_FILE_SIGNATURE);
+    PutUint32(bytes, static_cast<uint32_t>(text.size()));
+    bytes += text;
+    for (bool flag : {mouseWheel, secondFlag, linearKnobMode})
+        bytes.push_back(flag ? 1 : 0);
+    FileUtils::WriteWholeFile(path.c_str(), bytes.data(), bytes.size());
 }

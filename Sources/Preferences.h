@@ -18,6 +18,7 @@ public:
     ~CPreferences();
 
     void Load();
+    // A save that fails leaves the old file whole.
     void Save();
 
     bool GetMouseWheel() const { return mouseWheel; }

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "AlertDialog.h"
@@ -78,13 +80,47 @@ bool IsValidUrl(const char* url)
     return true;
 }
 
+// The file creation mask, read without changing it: umask() would set it for every thread.
+mode_t CurrentUmask()
+{
+    if (FILE* status = fopen("/proc/self/status", "re"))
+    {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && fgets(line, sizeof(line), status))
+            found = sscanf(line, "Umask: %o", &mask) == 1;
+        fclose(status);
+        if (found)
+            return static_cast<mode_t>(mask);
+    }
+    const mode_t mask = umask(022);
+    umask(mask);
+    return mask;
+}
+
+// A hidden name beside the target, so that the preset tree never lists a save in progress and
+// the rename stays within one file system.
+std::string TemporaryTemplate(const std::string& target)
+{
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    // Room for the dot and the suffix within the longest name a folder takes.
+    std::string name = target.substr(slash == std::string::npos ? 0 : slash + 1).substr(0, 200);
+    return folder + "." + name + ".XXXXXX";
+}
+
+}  // namespace
+
+namespace FileUtils {
+
 // Opens without blocking, so that a FIFO cannot hold the caller in open() waiting for its other
 // end, and keeps the stream only for a regular file.
-FILE* OpenRegular(const char* path, int flags, const char* mode)
+FILE* OpenRegularFile(const char* path)
 {
     if (!path)
         return nullptr;
-    const int fd = open(path, flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return nullptr;
     struct stat info;
@@ -93,33 +129,52 @@ FILE* OpenRegular(const char* path, int flags, const char* mode)
         close(fd);
         return nullptr;
     }
-    FILE* file = fdopen(fd, mode);
+    FILE* file = fdopen(fd, "rb");
     if (!file)
         close(fd);
     return file;
 }
 
-}  // namespace
-
-namespace FileUtils {
-
-FILE* OpenRegularFile(const char* path)
-{
-    return OpenRegular(path, O_RDONLY, "rb");
-}
-
-FILE* CreateRegularFile(const char* path)
-{
-    return OpenRegular(path, O_WRONLY | O_CREAT | O_TRUNC, "wb");
-}
-
 bool WriteWholeFile(const char* path, const void* data, size_t size)
 {
-    FILE* file = CreateRegularFile(path);
-    if (!file)
+    if (!path || !*path || (size > 0 && !data))
         return false;
-    bool ok = std::fwrite(data, 1, size, file) == size;
-    ok = std::fclose(file) == 0 && ok;
+    std::string target = path;
+    struct stat info;
+    // A link keeps pointing where it did: the file it names is the one replaced.
+    if (lstat(path, &info) == 0 && S_ISLNK(info.st_mode))
+    {
+        char* resolved = realpath(path, nullptr);
+        if (!resolved)
+            return false;
+        target = resolved;
+        free(resolved);
+    }
+    // Only a regular file is replaced, and only one that could have been written in place: a
+    // FIFO, a device or a folder is no file, and a write-protected preset stays protected.
+    if (stat(target.c_str(), &info) == 0 && (!S_ISREG(info.st_mode) || access(target.c_str(), W_OK) != 0))
+        return false;
+
+    std::string temporary = TemporaryTemplate(target);
+    const int fd = mkostemp(&temporary[0], O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = fchmod(fd, 0666 & ~CurrentUmask()) == 0;
+    const char* bytes = static_cast<const char*>(data);
+    for (size_t written = 0; ok && written < size;)
+    {
+        const ssize_t n = write(fd, bytes + written, size - written);
+        if (n > 0)
+            written += static_cast<size_t>(n);
+        else if (n == 0 || errno != EINTR)
+            ok = false;
+    }
+    // An I/O error or a full disk may only show when the data reaches the disk.
+    ok = ok && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    ok = ok && rename(temporary.c_str(), target.c_str()) == 0;
+    if (!ok)
+        unlink(temporary.c_str());
     return ok;
 }
 

@@ -10,11 +10,10 @@ namespace FileUtils {
 // The file at path opened for binary reading, or null when there is none. Only a regular file
 // counts: a FIFO, a device or a folder is no file, and opening never waits for a writer.
 FILE* OpenRegularFile(const char* path);
-// The file at path created or emptied for binary writing, or null. Only a regular file is
-// written: a FIFO, a device or a folder fails at once instead of waiting for a reader.
-FILE* CreateRegularFile(const char* path);
-// Writes everything and closes; a short write or a failed close (the last buffer is flushed
-// there) is a failure like a failed open.
+// Writes the file whole or not at all: the bytes go to a new file of their own in the same
+// folder, which replaces the old one by a rename once every write, the flush and the close
+// succeeded. On failure the old file stays as it was (or no file appears) and nothing is left
+// behind. Only a regular file is replaced; a FIFO, a device or a folder fails at once.
 bool WriteWholeFile(const char* path, const void* data, size_t size);
 // What a failed user-initiated save shows ("File cannot be saved").
 void ShowFileNotSavedAlert();
