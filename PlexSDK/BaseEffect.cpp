@@ -430,9 +430,14 @@ __attribute__((aligned(64))) float CBaseEffect::UnscaledValueToScaled(int index,
 
 std::string CBaseEffect::GetCurrentProgramName() const
 {
-    if (!programPath[0])
-        return std::string();
-    return FileUtils::ExtractFileName(programPath);
+    const std::string path = GetProgramPath();
+    return path.empty() ? path : FileUtils::ExtractFileName(path);
+}
+
+std::string CBaseEffect::GetProgramPath() const
+{
+    CAccessLockGuard guard(lock);
+    return programPath;
 }
 
 void CBaseEffect::HostBeginEdit(int index)

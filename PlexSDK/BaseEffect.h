@@ -205,8 +205,10 @@ public:
     float ScaledValueToUnscaled(int index, float x) const;
     float UnscaledValueToScaled(int index, float v) const;
 
+    // Copies taken under the lock, which loads and saves hold while they write the path; never
+    // called on the audio thread.
     std::string GetCurrentProgramName() const;
-    const char* GetProgramPath() const { return programPath; }
+    std::string GetProgramPath() const;
 
     // Raw parameter blocks; the operations use the first block with an id.
     void AddRawParameterBlock(int id, int size);
@@ -259,7 +261,7 @@ protected:
     bool joinsSubBlocks = false;  // set once by the effect
     char* chunkBuffer = nullptr;
     char programPath[PROGRAM_PATH_SIZE] = {};
-    CAccessLock lock;
+    mutable CAccessLock lock;
     CRelaxed<float> controllerValues[MIDI_CONTROLLERS];
     CRelaxed<int32_t> midiMap[MIDI_CONTROLLERS];
     CRelaxed<int32_t> midiLearnTarget = -1;

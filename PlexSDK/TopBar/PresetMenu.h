@@ -22,5 +22,7 @@ public:
     VSTGUI::CView* newCopy() const override { return new CPresetMenu(*this); }
 
 private:
+    void ShowEffectsPreset();
+
     CBaseEffect* effect;
 };

@@ -24,20 +24,14 @@ const char* StripDot(const char* extension)
     return (extension && extension[0] == '.') ? extension + 1 : extension;
 }
 
-// Copies with its terminator into a buffer of size bytes, cutting a path that does not fit
-// (never inside a UTF-8 sequence).
-void CopyChosen(const std::string& chosen, char* path, int size)
+// Copies with its terminator into a buffer of size bytes; false, with the buffer unchanged, when
+// the path does not fit: a cut path names another file, perhaps in another folder.
+bool CopyChosen(const std::string& chosen, char* path, int size)
 {
-    size_t n = chosen.size();
-    size_t capacity = static_cast<size_t>(size) - 1;
-    if (n > capacity)
-    {
-        n = capacity;
-        while (n > 0 && (static_cast<unsigned char>(chosen[n]) & 0xC0) == 0x80)
-            --n;
-    }
-    memcpy(path, chosen.data(), n);
-    path[n] = '\0';
+    if (chosen.size() >= static_cast<size_t>(size))
+        return false;
+    memcpy(path, chosen.c_str(), chosen.size() + 1);
+    return true;
 }
 
 bool IsSchemeChar(char c, bool first)
@@ -294,10 +288,7 @@ bool CocoaShowLoadFileDialog(char* path, int size, const char* extension)
     std::string current(path, strnlen(path, static_cast<size_t>(size)));
     std::string startFolder = FileUtils::ExtractDirPath(current);
     std::string chosen;
-    if (!os::Dialogs().OpenPanel(startFolder.c_str(), extension, chosen))
-        return false;
-    CopyChosen(chosen, path, size);
-    return true;
+    return os::Dialogs().OpenPanel(startFolder.c_str(), extension, chosen) && CopyChosen(chosen, path, size);
 }
 
 bool CocoaShowSaveFileDialog(char* path, int size, const char* folder, const char* extension,
@@ -308,6 +299,11 @@ bool CocoaShowSaveFileDialog(char* path, int size, const char* folder, const cha
     std::string chosen;
     if (!os::Dialogs().SavePanel(folder, extension, defaultName, chosen))
         return false;
-    CopyChosen(chosen, path, size);
+    // The user asked for a save that cannot be made: told so, not taken for a cancel.
+    if (!CopyChosen(chosen, path, size))
+    {
+        FileUtils::ShowFileNotSavedAlert();
+        return false;
+    }
     return true;
 }

@@ -25,8 +25,9 @@ std::string RemoveDoubleSlashes(std::string path);
 std::string ReconstructPBPathFromChunk(std::string path, std::string productFolder);
 
 // Panels: path is a buffer of size bytes. The title is not shown; one leading dot of the
-// extension is dropped. True with the chosen path in the buffer (cut to fit, always
-// terminated) when the user confirms; false with the buffer unchanged otherwise.
+// extension is dropped. True with the chosen path in the buffer when the user confirms; false
+// with the buffer unchanged otherwise. A chosen path that does not fit is no choice (the save
+// panel shows "File cannot be saved" for it).
 bool ShowLoadFileDialog(char* path, int size, const char* title, const char* extension);
 bool ShowSaveFileDialog(char* path, const char* folder, int size, const char* title,
                         const char* extension, const char* defaultName);

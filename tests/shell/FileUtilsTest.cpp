@@ -122,28 +122,39 @@ TEST_F(FileUtilsPanels, LoadStartsInFolderOfCurrentPathAndStripsOneDot)
     EXPECT_EQ(dialogs.calls[0].extension, ".map");
 }
 
-TEST_F(FileUtilsPanels, LongChoiceIsCutToBufferAndTerminated)
+// A cut path would name another file, perhaps in another folder: a choice that does not fit
+// with its terminator is no choice, and a save made of it is a failed save.
+TEST_F(FileUtilsPanels, AChoiceThatDoesNotFitIsNoChoice)
 {
-    dialogs.panelChoice = "/a/very/long/chosen/path.preset";
-    char buffer[12];
-    memset(buffer, 'X', sizeof(buffer));
-    char* path = buffer;
-    const int size = 8;  // the caller's buffer is smaller than the array: the rest must stay
-    ASSERT_TRUE(FileUtils::ShowSaveFileDialog(path, nullptr, size, nullptr, nullptr, nullptr));
-    EXPECT_STREQ(path, "/a/very");
-    for (int i = size; i < 12; ++i)
-        EXPECT_EQ(buffer[i], 'X') << i;
-
-    ASSERT_TRUE(FileUtils::ShowLoadFileDialog(path, size, nullptr, nullptr));
-    EXPECT_STREQ(path, "/a/very");
-}
-
-TEST_F(FileUtilsPanels, CutNeverSplitsUtf8Character)
-{
-    dialogs.panelChoice = "/ab\xC3\xA9z";  // "/abéz"
-    char path[5];
-    ASSERT_TRUE(FileUtils::ShowLoadFileDialog(path, sizeof(path), nullptr, nullptr));
-    EXPECT_STREQ(path, "/ab");
+    const struct
+    {
+        const char* choice;
+        bool fits;
+    } cases[] = {{"/a/b/cd", true}, {"/a/b/cde", false}, {"/a/very/long/chosen/path.preset", false},
+                 {"/abcd\xC3\xA9z", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.choice);
+        dialogs.panelChoice = c.choice;
+        char buffer[12];
+        memset(buffer, 'X', sizeof(buffer));
+        buffer[0] = '\0';
+        const int size = 8;  // the caller's buffer is smaller than the array: the rest must stay
+        for (bool save : {true, false})
+        {
+            dialogs.calls.clear();
+            const bool chosen = save ? FileUtils::ShowSaveFileDialog(buffer, nullptr, size, nullptr, nullptr, nullptr)
+                                     : FileUtils::ShowLoadFileDialog(buffer, size, nullptr, nullptr);
+            EXPECT_EQ(chosen, c.fits);
+            EXPECT_STREQ(buffer, c.fits ? c.choice : "");
+            for (int i = size; i < 12; ++i)
+                EXPECT_EQ(buffer[i], 'X') << i;
+            const bool alerted = dialogs.calls.size() == 2 && dialogs.calls[1].kind == "alert" &&
+                                 dialogs.calls[1].title == "File cannot be saved";
+            EXPECT_EQ(alerted, save && !c.fits);
+            EXPECT_EQ(dialogs.calls.size(), save && !c.fits ? 2u : 1u);
+        }
+    }
 }
 
 TEST_F(FileUtilsPanels, CancelLeavesBufferUnchanged)

@@ -2,7 +2,9 @@
 // (zenity faked), stepping through the tree, and its text.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include "Platform/os/SupportFolder.h"
 #include "PlexSDK/TopBar/PresetMenu.h"
@@ -165,6 +167,88 @@ TEST_F(PresetBrowser, SaveCurrentPresetOverwritesThePresetFileWithoutAsking)
     effect->ResetPreset();
     effect->LoadPreset((Presets() + "/Drums/Kick.preset").c_str());
     EXPECT_FLOAT_EQ(Mark(), -9.f);
+}
+
+// After every action the menu shows the effect's preset, the one the host names: a save that
+// failed or a preset that cannot be read leaves it as it was, and a chosen path too long for the
+// panel's buffer is a failed save that writes nothing, not a save to the path cut short.
+TEST_F(PresetBrowser, AFailedSaveOrLoadLeavesTheEffectsPresetShown)
+{
+    WriteTree();
+    // A file that the chosen path, cut to the 2047 bytes the buffer holds, would name.
+    std::string folder = UserFolder();
+    while (folder.size() < 1800)
+        folder += "/" + std::string(200, 'd');
+    fs::create_directories(folder);
+    std::string victim = folder + "/";
+    victim += std::string(2047 - victim.size() - 7, 'v') + ".preset";
+    std::ofstream(victim) << "precious";
+    const std::string kick = Presets() + "/Drums/Kick.preset";
+
+    const struct
+    {
+        const char* what;
+        std::string answer;  // the save panel's; empty: the menu's Snare, deleted meanwhile
+    } cases[] = {
+        {"a save into a folder that is gone", UserFolder() + "/gone/Warm.preset"},
+        {"a save to a path that does not fit", victim + "/Tail.preset"},
+        {"a preset that cannot be read", ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        WritePreset("Drums/Snare.preset", 5.f);
+        Open();
+        Choose({"Drums", "Kick"});
+        AnswerSavePanel(c.answer);
+        if (c.answer.empty())
+        {
+            fs::remove(Presets() + "/Drums/Snare.preset");
+            Choose({"Drums", "Snare"});
+        }
+        else
+            Choose({"Save New Preset As..."});
+
+        EXPECT_EQ(ProgramPath(), kick);
+        EXPECT_EQ(browser->GetDisplayText(), "Kick");
+        EXPECT_NE(Menu().find("|Drums*{Old{}|Kick*"), std::string::npos);
+        const std::vector<std::string> last = SavePanelArguments();  // the alert follows the panel
+        EXPECT_EQ(std::find(last.begin(), last.end(), "--title=File cannot be saved") != last.end(),
+                  !c.answer.empty());
+        EXPECT_FALSE(fs::exists(UserFolder() + "/gone"));
+        std::ifstream in(victim);
+        std::string text;
+        in >> text;
+        EXPECT_EQ(text, "precious");
+        frame->removeView(browser);
+    }
+}
+
+// The host may ask for the program name on its own thread while the editor loads presets.
+TEST_F(PresetBrowser, TheProgramNameIsReadOnAnotherThreadWhilePresetsLoad)
+{
+    const std::string shortName = WritePreset("Kick.preset", 1.f);
+    const std::string longName = WritePreset("Drums/A Much Longer Preset Name.preset", 2.f);
+    std::atomic<bool> done{false};
+    std::atomic<int> torn{0};
+    std::thread host([&] {
+        while (!done.load())
+        {
+            const std::string name = effect->GetCurrentProgramName();
+            if (name != "" && name != "Kick" && name != "A Much Longer Preset Name" && name != "Project")
+                ++torn;
+        }
+    });
+    for (int i = 0; i < 200; ++i)
+    {
+        effect->LoadPreset(shortName.c_str());
+        effect->LoadPreset(longName.c_str());
+        LoadProjectNaming(root.Path() + "/Project.preset");
+        effect->ResetPreset();
+    }
+    done = true;
+    host.join();
+    EXPECT_EQ(torn.load(), 0);
 }
 
 TEST_F(PresetBrowser, DefaultPresetResetsAndRevealOpensTheFolderThatHoldsThePreset)
