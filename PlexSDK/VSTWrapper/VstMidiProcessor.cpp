@@ -15,7 +15,7 @@ void CVstMidiProcessor::PushEvent(const VstMidiEvent* event)
     queue.push_back(record);
 }
 
-bool CVstMidiProcessor::PopEvent(MIDI_EVENT& event, int limit)
+bool CVstMidiProcessor::PopEvent(MIDI_EVENT& event, int64_t limit)
 {
     if (queue.empty())
         return false;

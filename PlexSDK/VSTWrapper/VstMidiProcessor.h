@@ -18,10 +18,11 @@ class CVstMidiProcessor
 {
 public:
     void PushEvent(const VstMidiEvent* event);
-    // Copies the front record into event; takes it only when its delta is below limit.
-    bool PopEvent(MIDI_EVENT& event, int limit);
+    // Copies the front record into event; takes it only when its delta is below limit. The limit
+    // is wider than a delta, so that one past every delta takes any event.
+    bool PopEvent(MIDI_EVENT& event, int64_t limit);
     // Whether PopEvent with this limit would take an event.
-    bool HasEventBefore(int limit) const { return !queue.empty() && queue.front().delta < limit; }
+    bool HasEventBefore(int64_t limit) const { return !queue.empty() && queue.front().delta < limit; }
     void Reset() { queue.clear(); }
     size_t Size() const { return queue.size(); }
 

@@ -1,6 +1,6 @@
 #include "VstWrapper.h"
 
-#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -117,9 +117,9 @@ __attribute__((aligned(64))) void CVstWrapper::processReplacing(float** inputs, 
 
     float* left = outputs[0];
     float* right = outputs[1];
-    // The last sub-block also takes the events at or past the end of the block: left queued, such
-    // an event would hold back every event behind it for good.
-    auto limitAt = [n](int end) { return end < n ? end : INT_MAX; };
+    // The last sub-block also takes the events at or past the end of the block, whatever their
+    // delta: left queued, such an event would hold back every event behind it for good.
+    auto limitAt = [n](int end) { return end < n ? (int64_t)end : INT64_MAX; };
     const bool joins = effect->JoinsSubBlocks();
     for (int start = 0; start < n;)
     {

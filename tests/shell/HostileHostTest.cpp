@@ -88,7 +88,7 @@ TEST(HostileHost, ALateControlChangeNeverStallsTheQueue)
     constexpr int BLOCK = 64;
     for (const CProduct& product : PRODUCTS)
     {
-        for (int lateDelta : {BLOCK, BLOCK + 1, 100000})
+        for (int lateDelta : {BLOCK, BLOCK + 1, 100000, 0x7fffffff})
         {
             SCOPED_TRACE(testing::Message() << product.name << " late delta " << lateDelta);
             CVstHost host;
