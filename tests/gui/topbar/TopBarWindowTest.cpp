@@ -111,6 +111,51 @@ int WalkTheMenu(const char* display, Window host, const std::string& png)
     return failures;
 }
 
+// Pixels of a panel row (tops as the popup lays them out) dark enough to be its text.
+int InkInRow(XImage* image, int top)
+{
+    int ink = 0;
+    for (int y = top; y < top + 20 && y < image->height; ++y)
+        for (int x = 22; x < image->width - 20; ++x)
+        {
+            const unsigned long p = XGetPixel(image, x, y);
+            ink += ((p >> 16) & 0xFF) < 100 && ((p >> 8) & 0xFF) < 100 && (p & 0xFF) < 100;
+        }
+    return ink;
+}
+
+// The user's side: every row of the menu drawn, then down to the Latin-1 preset and Return.
+int ReadTheMenuAndChooseTheOddName(const char* display)
+{
+    Display* dpy = XOpenDisplay(display);
+    if (!dpy)
+        return 10;
+    std::vector<Window> panels;
+    if (!WaitForPanels(dpy, 1, panels))
+        return 11;
+    usleep(100000);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(dpy, panels[0], &attributes);
+    XImage* image = XGetImage(dpy, panels[0], 0, 0, (unsigned)attributes.width, (unsigned)attributes.height,
+                              AllPlanes, ZPixmap);
+    if (!image)
+        return 12;
+    int failures = 0;
+    // Default Preset, the four actions, "00-User Presets", then the two presets (separators are 7 high).
+    for (int top : {4, 31, 51, 71, 91, 118, 138, 158})
+        if (InkInRow(image, top) < 20)
+        {
+            std::fprintf(stderr, "the row at %d drew no text\n", top);
+            ++failures;
+        }
+    XDestroyImage(image);
+    for (int i = 0; i < 7; ++i)
+        PressKey(dpy, panels[0], XK_Down);
+    PressKey(dpy, panels[0], XK_Return);
+    XCloseDisplay(dpy);
+    return failures;
+}
+
 class TopBarWindow : public CPresetWorld
 {
 };
@@ -166,6 +211,41 @@ TEST_F(TopBarWindow, PresetMenuOpensAsRealPopupPanelsUnderXvfb)
         std::filesystem::copy_file(png, VX_SOURCE_DIR "/docs/top-bar-preset-menu.png",
                                    std::filesystem::copy_options::overwrite_existing);
 
+    editor->close();
+    frame = nullptr;
+}
+
+// A name that is not UTF-8 (Latin-1, from an old archive) is drawn cleaned; it neither blanks
+// its row nor the rows after it, and choosing it loads the file under its own name.
+TEST_F(TopBarWindow, ANameThatIsNotUtf8LeavesEveryRowOfTheMenuDrawn)
+{
+    CXvfb server;
+    if (const std::string why = StartXvfb(server); !why.empty())
+        GTEST_SKIP() << why;
+    CScopedEnv display("DISPLAY", server.display.c_str());
+    const std::string latin1 = WritePreset("Caf\xE9 Latin.preset", 2.f);
+    WritePreset("Zed.preset", 3.f);
+    editor->withTopBar = true;
+    CHostWindow host(server.display, 440, 300, 0x202326);
+    ASSERT_NE(host.dpy, nullptr);
+    ASSERT_TRUE(editor->open((void*)(uintptr_t)host.window));
+    frame = editor->getFrame();
+    for (int i = 0; i < 5; ++i)
+        editor->idle();
+
+    const pid_t user = fork();
+    if (user == 0)
+        _exit(ReadTheMenuAndChooseTheOddName(server.display.c_str()));
+    ASSERT_GT(user, 0);
+    CPresetMenu* browser = editor->topBar->GetPresetMenu();
+    CPoint at(browser->getViewSize().left + 20, browser->getViewSize().top + 10);
+    browser->localToFrame(at);
+    alarm(60);
+    frame->onMouseDown(at, kLButton);
+    alarm(0);
+    EXPECT_EQ(WaitFor(user, 30), 0);
+    EXPECT_FLOAT_EQ(Mark(), 2.f);
+    EXPECT_EQ(ProgramPath(), latin1);
     editor->close();
     frame = nullptr;
 }

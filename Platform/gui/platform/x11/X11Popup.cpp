@@ -11,6 +11,7 @@
 
 #include "Platform/gui/controls/OptionMenu.h"
 #include "Platform/gui/draw/FontFaces.h"
+#include "Platform/gui/draw/Utf8.h"
 #include "Platform/gui/view/Frame.h"
 #include "X11Window.h"
 
@@ -60,7 +61,7 @@ void Layout(COptionMenu& menu, std::vector<int>& tops, int& width, int& height, 
         y += kItemHeight;
         SelectFont(cr, item->isTitle());
         cairo_text_extents_t extents;
-        cairo_text_extents(cr, item->getTitle(), &extents);
+        cairo_text_extents(cr, ValidUtf8(item->getTitle()).c_str(), &extents);
         widest = std::max(widest, extents.x_advance);
     }
     tops.push_back(y);
@@ -183,7 +184,8 @@ void CX11PopupDriver::paint(CPanel& panel)
             cairo_set_source_rgb(cr, 0.08, 0.08, 0.08);
         SelectFont(cr, item->isTitle());
         cairo_move_to(cr, kCheckColumn, top + kItemHeight - 6);
-        cairo_show_text(cr, item->getTitle());
+        // A name from an old archive may be Latin-1; raw, it would stop cairo drawing any row.
+        cairo_show_text(cr, ValidUtf8(item->getTitle()).c_str());
         if (IsMarkShown(menu, i))
         {
             cairo_save(cr);
