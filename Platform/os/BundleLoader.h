@@ -3,6 +3,7 @@
 #pragma once
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -42,6 +43,13 @@ public:
         // Without a slash dlopen would search the library path instead of opening this file.
         if (binary.find('/') == std::string::npos)
             binary = "./" + binary;
+        // Only a regular file (links followed) is opened: on a FIFO dlopen would wait for a writer.
+        struct stat info;
+        if (stat(binary.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        {
+            SetError(error, "cannot load " + binary + ": not a regular file");
+            return false;
+        }
         dlerror();
         handle = dlopen(binary.c_str(), RTLD_NOW | RTLD_LOCAL | extraFlags);
         if (!handle)

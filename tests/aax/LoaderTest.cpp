@@ -1,12 +1,22 @@
 // The loader and the host callback: how an effect bundle is opened, entered and told it runs
 // under AAX, what happens when that fails, and what the wrapper answers as the effect's host.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <future>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <thread>
 
 #include "AaxTestSupport.h"
+#include "Platform/os/BundleLoader.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempFolder.h"
 
 namespace aaxtest {
 namespace {
@@ -51,6 +61,43 @@ TEST(Loader, FailuresShowOneAlertAndDescribeNothing)
         EXPECT_EQ(host.CanUnloadNow(), 0);
     }
     board->config = CFakeConfig();
+}
+
+// A FIFO at the effect bundle's path, or a link to one, is no bundle: opening it would wait for
+// a writer and hang the host. Either is a missing bundle: the load alert, nothing described.
+TEST(Loader, WhatIsNoRegularFileIsAMissingBundle)
+{
+    CNoDisplay noDisplay;
+    for (bool throughLink : {false, true})
+    {
+        SCOPED_TRACE(throughLink ? "a link to a FIFO" : "a FIFO");
+        CTempFolder root;
+        CScopedEnv data("XDG_DATA_HOME", root.Path().c_str());
+        const std::string bundle = root.Path() + "/Tesselforge/VX-Rack/Plug-In/VX-Rack.bundle";
+        const std::string binary = os::BundleBinaryPath(bundle);
+        std::filesystem::create_directories(std::filesystem::path(binary).parent_path());
+        const std::string fifo = throughLink ? root.Path() + "/fifo" : binary;
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        if (throughLink)
+            std::filesystem::create_symlink(fifo, binary);
+
+        aaxhost::CHost host;
+        ASSERT_TRUE(host.Load(std::string(VX_BUNDLE_DIR) + "/VX-Rack-AAX.aaxplugin"));
+        CCapturedStderr captured;
+        auto registered = std::async(std::launch::async, [&] { return host.Register(); });
+        const bool returned = registered.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+        if (!returned)
+        {
+            // Lets a hung open go: a writer that comes and goes leaves the reader at the end.
+            const int fd = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+            if (fd >= 0)
+                close(fd);
+        }
+        EXPECT_TRUE(returned);
+        EXPECT_EQ(registered.get(), AAX_ERROR_NULL_OBJECT);
+        EXPECT_EQ(captured.Text(), LoadAlert(bundle));
+        EXPECT_TRUE(host.collection.effects.empty());
+    }
 }
 
 TEST(Loader, AnInstanceWithoutItsEffectFailsToInitialise)
