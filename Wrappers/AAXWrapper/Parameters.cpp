@@ -1,5 +1,7 @@
 #include "Parameters.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -115,6 +117,11 @@ AAX_Result ROV2OVI_Parameters::EffectInit()
 AAX_Result ROV2OVI_Parameters::UpdateParameterNormalizedValue(AAX_CParamID id, double value,
                                                               AAX_EUpdateSource source)
 {
+    // A normalized value is 0..1, whether the host sets it or an 'elck' chunk holds it; NaN
+    // leaves the value as it is and the effect hears of nothing.
+    if (std::isnan(value))
+        return GetParameter(id) ? AAX_SUCCESS : AAX_ERROR_INVALID_PARAMETER_ID;
+    value = std::min(std::max(value, 0.0), 1.0);
     // Stored, marked dirty and counted by the base; then the effect follows.
     const AAX_Result result = AAX_CEffectParameters::UpdateParameterNormalizedValue(id, value, source);
     const int32_t index = mParameterManager.ControlIndexFromID(id);
@@ -251,7 +258,8 @@ AAX_Result ROV2OVI_Parameters::SetChunk(AAX_CTypeID id, const AAX_SPlugInChunk* 
         return AAX_ERROR_INVALID_CHUNK_ID;
     if (!chunk)
         return AAX_ERROR_NULL_OBJECT;
-    if (chunk->fSize <= 0 || chunk->fSize > chunk->fCapacity)
+    // An empty chunk is the effect's to judge (ours ignore it), as any other of its own.
+    if (chunk->fSize < 0 || chunk->fSize > chunk->fCapacity)
         return AAX_ERROR_INVALID_CHUNK_SIZE;
     // The effect takes what it needs during the call; the copy is ours.
     std::vector<char> copy(chunk->Data(), chunk->Data() + chunk->fSize);

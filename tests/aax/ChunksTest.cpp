@@ -88,6 +88,12 @@ TEST_F(Chunks, PluginChunk)
         EXPECT_EQ(sets[0].value, 3);
         EXPECT_EQ(sets[0].bytes, (std::vector<char>{'n', 'e', 'w'}));
     }
+    // Under its own id a chunk with no data is still the effect's, to judge for itself.
+    board->Clear();
+    EXPECT_EQ(instance->SetChunk(FAKE_ID, aaxhost::CChunk()), AAX_SUCCESS);
+    const auto emptySets = board->CallsOf(effSetChunk);
+    ASSERT_EQ(emptySets.size(), 1u);
+    EXPECT_EQ(emptySets[0].value, 0);
     // 'All ' for another product, or with no data, is the base's (which knows no such chunk).
     board->Clear();
     aaxhost::CChunk other = chunk;
@@ -122,7 +128,7 @@ TEST_F(Chunks, EffectWithoutChunks)
 }
 
 // The host's record bounds every copy: the effect's chunk is written only when it fits, and a
-// chunk with no data, a negative size or a size beyond the record never reaches the effect.
+// chunk with a negative size or a size beyond the record never reaches the effect.
 TEST_F(Chunks, CopiesStayWithinTheRecord)
 {
     board->config.chunk.assign(100, 'e');
@@ -153,7 +159,7 @@ TEST_F(Chunks, CopiesStayWithinTheRecord)
 
     board->Clear();
     EXPECT_EQ(model->SetChunk(FAKE_ID, nullptr), AAX_ERROR_NULL_OBJECT);
-    for (int32_t size : {0, -1, -100, 5})
+    for (int32_t size : {-1, -100, 5})
     {
         SCOPED_TRACE(size);
         std::vector<char> memory(sizeof(AAX_SPlugInChunk) + 4, 'd');

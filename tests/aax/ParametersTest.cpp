@@ -1,5 +1,9 @@
 // The data model: AAX parameters for the effect's parameters and the master bypass, both
 // directions of change, initialisation and who carries out the bypass.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "AaxTestSupport.h"
 #include "Wrappers/AAXWrapper/Parameters.h"
 
@@ -37,9 +41,10 @@ TEST_F(Parameters, IdsNamesAndMasterBypass)
         EXPECT_EQ(p->GetNumberOfSteps(), 1000u);
         EXPECT_EQ(p->GetType(), AAX_eParameterType_Continuous);
         EXPECT_TRUE(p->Automatable());
-        // The default is the effect's value at creation (the fake starts at 0.1 (i + 1)).
+        // The default is the effect's value at creation (the fake starts at 0.1 (i + 1)); the
+        // value set from it stays within 0..1 (the eleventh's 1.1 is held at 1).
         EXPECT_EQ(p->GetNormalizedDefaultValue(), (double)(0.1f * (float)(i + 1)));
-        EXPECT_EQ(p->GetNormalizedValue(), p->GetNormalizedDefaultValue());
+        EXPECT_EQ(p->GetNormalizedValue(), std::min(p->GetNormalizedDefaultValue(), 1.0));
     }
     const AAX_IParameter* bypass = model->GetParameter("MasterBypassID");
     ASSERT_NE(bypass, nullptr);
@@ -75,6 +80,55 @@ TEST_F(Parameters, HostChangesReachTheEffect)
     EXPECT_EQ(instance->Set("ctl4", 0.5), AAX_ERROR_INVALID_PARAMETER_ID);
     EXPECT_EQ(instance->Set("", 0.5), AAX_ERROR_INVALID_PARAMETER_ID);
     EXPECT_EQ(instance->Changes(), before + 2);
+}
+
+// An 'elck' chunk holding one parameter's value.
+aaxhost::CChunk ElckWith(const std::string& id, double value)
+{
+    aaxhost::CChunk chunk;
+    const int32_t count = 1;
+    const char* p = reinterpret_cast<const char*>(&count);
+    chunk.data.assign(p, p + sizeof(count));
+    chunk.data.push_back((char)id.size());
+    chunk.data.insert(chunk.data.end(), id.begin(), id.end());
+    p = reinterpret_cast<const char*>(&value);
+    chunk.data.insert(chunk.data.end(), p, p + sizeof(value));
+    chunk.header.fSize = (int32_t)chunk.data.size();
+    return chunk;
+}
+
+// A normalized value is 0..1 whether the host sets it or an 'elck' chunk holds it: beyond that
+// it is clamped, and NaN leaves the value it had without telling the effect.
+TEST_F(Parameters, ValuesFromTheHostOrAChunkStayWithinTheRange)
+{
+    Register();
+    auto instance = NewInstance();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        double given;
+        double stored;
+    } cases[] = {{0.75, 0.75}, {1.5, 1.0}, {-0.5, 0.0}, {inf, 1.0}, {-inf, 0.0},
+                 {std::numeric_limits<double>::quiet_NaN(), 0.25}};
+    for (bool fromChunk : {false, true})
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << c.given << (fromChunk ? " from a chunk" : " from the host"));
+            instance->Set("ctl1", 0.25);
+            board->Clear();
+            EXPECT_EQ(fromChunk ? instance->SetChunk(AAX_FourCC('e', 'l', 'c', 'k'), ElckWith("ctl1", c.given))
+                                : instance->Set("ctl1", c.given),
+                      AAX_SUCCESS);
+            EXPECT_EQ(instance->Value("ctl1"), c.stored);
+            if (std::isnan(c.given))
+                EXPECT_TRUE(board->Sets().empty());
+            else
+            {
+                ASSERT_EQ(board->Sets().size(), 1u);
+                EXPECT_EQ(board->Sets()[0].value, (float)c.stored);
+            }
+        }
+    EXPECT_EQ(instance->Set("ctl9", std::numeric_limits<double>::quiet_NaN()), AAX_ERROR_INVALID_PARAMETER_ID);
 }
 
 // What initialisation tells the effect and the host.
