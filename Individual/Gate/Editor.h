@@ -8,7 +8,8 @@ namespace Gate {
 class CEditor : public CProductEditor
 {
 public:
-    explicit CEditor(CBaseEffect* effect);};
+    explicit CEditor(CBaseEffect* effect);
+};
 
 CBaseEditor* CreateEditor(CBaseEffect* effect);
 
