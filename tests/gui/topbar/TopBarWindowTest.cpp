@@ -1,6 +1,7 @@
-// The top bar in a real window under Xvfb with the product's own art: the preset menu opens as
-// real popup panels, a user walks into a folder with the keyboard and leaves with Escape. The
-// picture taken meanwhile is the one docs/ shows (written there when goldens are made again).
+// The top bar in a real window under Xvfb: the preset menu opens as real popup panels, a user
+// walks into a folder with the keyboard and leaves with Escape (the picture taken meanwhile, with
+// the product's own art, is the one docs/ shows, written there when goldens are made again), and
+// every row is drawn whatever the names hold.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -10,6 +11,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 #include "PlexSDK/TopBar/PresetMenu.h"
 #include "PresetTestSupport.h"
@@ -79,38 +82,6 @@ bool Photograph(Display* dpy, Window host, const std::string& png)
     return written;
 }
 
-// The user's side, in a process of its own: down the menu to the folder of the current preset,
-// into it, onto the preset, a picture, then Escape.
-int WalkTheMenu(const char* display, Window host, const std::string& png)
-{
-    Display* dpy = XOpenDisplay(display);
-    if (!dpy)
-        return 10;
-    std::vector<Window> panels;
-    if (!WaitForPanels(dpy, 1, panels))
-        return 11;
-    // Default Preset, the four actions, "00-User Presets", "Bass", "Drums".
-    for (int i = 0; i < 8; ++i)
-        PressKey(dpy, panels[0], XK_Down);
-    PressKey(dpy, panels[0], XK_Right);
-    int failures = 0;
-    if (!WaitForPanels(dpy, 2, panels))
-    {
-        std::fprintf(stderr, "the folder's submenu did not open\n");
-        ++failures;
-    }
-    PressKey(dpy, panels[0], XK_Down);
-    usleep(100000);
-    if (!Photograph(dpy, host, png))
-    {
-        std::fprintf(stderr, "no picture\n");
-        ++failures;
-    }
-    PressKey(dpy, panels[0], XK_Escape);
-    XCloseDisplay(dpy);
-    return failures;
-}
-
 // Pixels of a panel row (tops as the popup lays them out) dark enough to be its text.
 int InkInRow(XImage* image, int top)
 {
@@ -124,49 +95,74 @@ int InkInRow(XImage* image, int top)
     return ink;
 }
 
-// The user's side: every row of the menu drawn, then down to the Latin-1 preset and Return.
-int ReadTheMenuAndChooseTheOddName(const char* display)
-{
-    Display* dpy = XOpenDisplay(display);
-    if (!dpy)
-        return 10;
-    std::vector<Window> panels;
-    if (!WaitForPanels(dpy, 1, panels))
-        return 11;
-    usleep(100000);
-    XWindowAttributes attributes;
-    XGetWindowAttributes(dpy, panels[0], &attributes);
-    XImage* image = XGetImage(dpy, panels[0], 0, 0, (unsigned)attributes.width, (unsigned)attributes.height,
-                              AllPlanes, ZPixmap);
-    if (!image)
-        return 12;
-    int failures = 0;
-    // Default Preset, the four actions, "00-User Presets", then the two presets (separators are 7 high).
-    for (int top : {4, 31, 51, 71, 91, 118, 138, 158})
-        if (InkInRow(image, top) < 20)
-        {
-            std::fprintf(stderr, "the row at %d drew no text\n", top);
-            ++failures;
-        }
-    XDestroyImage(image);
-    for (int i = 0; i < 7; ++i)
-        PressKey(dpy, panels[0], XK_Down);
-    PressKey(dpy, panels[0], XK_Return);
-    XCloseDisplay(dpy);
-    return failures;
-}
+// What the user does once the menu's first panel is open, on a connection of its own; answers
+// the number of failures.
+using CUser = std::function<int(Display*, std::vector<Window>&)>;
 
 class TopBarWindow : public CPresetWorld
 {
+protected:
+    // The editor with its top bar in a real window on a private Xvfb; false when there is none.
+    bool OpenInWindow()
+    {
+        if (const std::string why = StartXvfb(server); !why.empty())
+        {
+            skipped = why;
+            return false;
+        }
+        display = std::make_unique<CScopedEnv>("DISPLAY", server.display.c_str());
+        editor->withTopBar = true;
+        host = std::make_unique<CHostWindow>(server.display, 440, 300, 0x202326);
+        EXPECT_NE(host->dpy, nullptr);
+        EXPECT_TRUE(editor->open((void*)(uintptr_t)host->window));
+        frame = editor->getFrame();
+        EXPECT_TRUE(frame->isWindowed());
+        for (int i = 0; i < 5; ++i)
+            editor->idle();
+        return host->dpy && frame;
+    }
+    // A click on the preset browser opens its menu as real popup panels, a modal loop that
+    // returns once the user, in a process of its own, has chosen or left; the user's failures.
+    int ClickTheBrowserWhile(const CUser& user)
+    {
+        const pid_t child = fork();
+        if (child == 0)
+        {
+            Display* dpy = XOpenDisplay(server.display.c_str());
+            if (!dpy)
+                _exit(10);
+            std::vector<Window> panels;
+            if (!WaitForPanels(dpy, 1, panels))
+                _exit(11);
+            const int failures = user(dpy, panels);
+            XCloseDisplay(dpy);
+            _exit(failures);
+        }
+        if (child < 0)
+            return -1;
+        CPresetMenu* browser = editor->topBar->GetPresetMenu();
+        CPoint at(browser->getViewSize().left + 20, browser->getViewSize().top + 10);
+        browser->localToFrame(at);
+        alarm(60);  // a popup nobody closes would hold the test forever
+        frame->onMouseDown(at, kLButton);
+        alarm(0);
+        return WaitFor(child, 30);
+    }
+    void TearDown() override
+    {
+        editor->close();
+        frame = nullptr;
+        CPresetWorld::TearDown();
+    }
+
+    CXvfb server;
+    std::string skipped;
+    std::unique_ptr<CScopedEnv> display;
+    std::unique_ptr<CHostWindow> host;
 };
 
 TEST_F(TopBarWindow, PresetMenuOpensAsRealPopupPanelsUnderXvfb)
 {
-    CXvfb server;
-    if (const std::string why = StartXvfb(server); !why.empty())
-        GTEST_SKIP() << why;
-    CScopedEnv display("DISPLAY", server.display.c_str());
-
     WritePreset("00-User Presets/My Bus Glue.preset", 1.f);
     WritePreset("Bass/Round.preset", 2.f);
     WritePreset("Drums/Kick Punch.preset", 3.f);
@@ -176,78 +172,82 @@ TEST_F(TopBarWindow, PresetMenuOpensAsRealPopupPanelsUnderXvfb)
     WritePreset("Vocals/Backing Soft.preset", 7.f);
     WritePreset("Gentle Glue.preset", 8.f);
     effect->LoadPreset(snare.c_str());
-
     // The product's own art, as its bundle holds it.
     CBitmap::setResourceFolder(VX_BUNDLE_DIR "/VX-Comp.bundle/Contents/Resources");
     editor->LoadBackground("Background.png", false);
-    editor->withTopBar = true;
+    if (!OpenInWindow())
+        GTEST_SKIP() << skipped;
 
-    CHostWindow host(server.display, 440, 300, 0x202326);
-    ASSERT_NE(host.dpy, nullptr);
-    const Window hostWindow = host.window;
-    ASSERT_TRUE(editor->open((void*)(uintptr_t)hostWindow));
-    frame = editor->getFrame();
-    ASSERT_TRUE(frame->isWindowed());
-    for (int i = 0; i < 5; ++i)
-        editor->idle();
-
+    // Down the menu to the folder of the current preset, into it, onto the preset, a picture,
+    // then Escape.
     CTempFolder pictures;
     const std::string png = pictures.Path() + "/top-bar-preset-menu.png";
-    const pid_t user = fork();
-    if (user == 0)
-        _exit(WalkTheMenu(server.display.c_str(), hostWindow, png));
-    ASSERT_GT(user, 0);
-    CPresetMenu* browser = editor->topBar->GetPresetMenu();
-    CPoint at(browser->getViewSize().left + 20, browser->getViewSize().top + 10);
-    browser->localToFrame(at);
-    alarm(60);  // a popup nobody closes would hold the test forever
-    frame->onMouseDown(at, kLButton);
-    alarm(0);
-    EXPECT_EQ(WaitFor(user, 30), 0);
+    const Window hostWindow = host->window;
+    const CUser walk = [&](Display* dpy, std::vector<Window>& panels) {
+        // Default Preset, the four actions, "00-User Presets", "Bass", "Drums".
+        for (int i = 0; i < 8; ++i)
+            PressKey(dpy, panels[0], XK_Down);
+        PressKey(dpy, panels[0], XK_Right);
+        int failures = 0;
+        if (!WaitForPanels(dpy, 2, panels))
+        {
+            std::fprintf(stderr, "the folder's submenu did not open\n");
+            ++failures;
+        }
+        PressKey(dpy, panels[0], XK_Down);
+        usleep(100000);
+        if (!Photograph(dpy, hostWindow, png))
+        {
+            std::fprintf(stderr, "no picture\n");
+            ++failures;
+        }
+        PressKey(dpy, panels[0], XK_Escape);
+        return failures;
+    };
+    EXPECT_EQ(ClickTheBrowserWhile(walk), 0);
     EXPECT_TRUE(std::filesystem::exists(png));
     EXPECT_FLOAT_EQ(Mark(), 4.f);  // Escape chose nothing
     EXPECT_EQ(GetX11ErrorCount(), 0);
     if (RegeneratingGoldens())
         std::filesystem::copy_file(png, VX_SOURCE_DIR "/docs/top-bar-preset-menu.png",
                                    std::filesystem::copy_options::overwrite_existing);
-
-    editor->close();
-    frame = nullptr;
 }
 
 // A name that is not UTF-8 (Latin-1, from an old archive) is drawn cleaned; it neither blanks
 // its row nor the rows after it, and choosing it loads the file under its own name.
 TEST_F(TopBarWindow, ANameThatIsNotUtf8LeavesEveryRowOfTheMenuDrawn)
 {
-    CXvfb server;
-    if (const std::string why = StartXvfb(server); !why.empty())
-        GTEST_SKIP() << why;
-    CScopedEnv display("DISPLAY", server.display.c_str());
     const std::string latin1 = WritePreset("Caf\xE9 Latin.preset", 2.f);
     WritePreset("Zed.preset", 3.f);
-    editor->withTopBar = true;
-    CHostWindow host(server.display, 440, 300, 0x202326);
-    ASSERT_NE(host.dpy, nullptr);
-    ASSERT_TRUE(editor->open((void*)(uintptr_t)host.window));
-    frame = editor->getFrame();
-    for (int i = 0; i < 5; ++i)
-        editor->idle();
+    if (!OpenInWindow())
+        GTEST_SKIP() << skipped;
 
-    const pid_t user = fork();
-    if (user == 0)
-        _exit(ReadTheMenuAndChooseTheOddName(server.display.c_str()));
-    ASSERT_GT(user, 0);
-    CPresetMenu* browser = editor->topBar->GetPresetMenu();
-    CPoint at(browser->getViewSize().left + 20, browser->getViewSize().top + 10);
-    browser->localToFrame(at);
-    alarm(60);
-    frame->onMouseDown(at, kLButton);
-    alarm(0);
-    EXPECT_EQ(WaitFor(user, 30), 0);
+    const CUser read = [](Display* dpy, std::vector<Window>& panels) {
+        usleep(100000);
+        XWindowAttributes attributes;
+        XGetWindowAttributes(dpy, panels[0], &attributes);
+        XImage* image = XGetImage(dpy, panels[0], 0, 0, (unsigned)attributes.width,
+                                  (unsigned)attributes.height, AllPlanes, ZPixmap);
+        if (!image)
+            return 12;
+        int failures = 0;
+        // Default Preset, the four actions, "00-User Presets", then the two presets
+        // (separators are 7 high).
+        for (int top : {4, 31, 51, 71, 91, 118, 138, 158})
+            if (InkInRow(image, top) < 20)
+            {
+                std::fprintf(stderr, "the row at %d drew no text\n", top);
+                ++failures;
+            }
+        XDestroyImage(image);
+        for (int i = 0; i < 7; ++i)
+            PressKey(dpy, panels[0], XK_Down);
+        PressKey(dpy, panels[0], XK_Return);
+        return failures;
+    };
+    EXPECT_EQ(ClickTheBrowserWhile(read), 0);
     EXPECT_FLOAT_EQ(Mark(), 2.f);
     EXPECT_EQ(ProgramPath(), latin1);
-    editor->close();
-    frame = nullptr;
 }
 
 }  // namespace
