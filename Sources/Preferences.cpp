@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "Platform/os/SupportFolder.h"
 #include "PlexSDK/ProductSetting.h"
 #include "PlexSDK/utilities/FileUtils.h"
+#include "PlexSDK/utilities/LittleEndian.h"
 
 namespace {
 
@@ -13,18 +15,11 @@ constexpr size_t MAX_TEXT = 2047;
 
 bool ReadUint32(FILE* f, uint32_t& value)
 {
-    unsigned char b[4];
+    uint8_t b[4];
     if (fread(b, 1, 4, f) != 4)
         return false;
-    value = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-            static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
+    value = static_cast<uint32_t>(LittleEndian::GetInt32(b));
     return true;
-}
-
-void PutUint32(std::string& out, uint32_t value)
-{
-    for (int k = 0; k < 4; ++k)
-        out.push_back(static_cast<char>(value >> (8 * k)));
 }
 
 // A flag is one byte on file; any nonzero byte is on.
@@ -74,10 +69,10 @@ void CPreferences::Load()
 
 void CPreferences::Save()
 {
-    std::string bytes;
-    PutUint32(bytes, PREF_FILE_SIGNATURE);
-    PutUint32(bytes, static_cast<uint32_t>(text.size()));
-    bytes += text;
+    std::vector<uint8_t> bytes(8);
+    LittleEndian::PutInt32(bytes.data(), static_cast<int32_t>(PREF_FILE_SIGNATURE));
+    LittleEndian::PutInt32(bytes.data() + 4, static_cast<int32_t>(text.size()));
+    bytes.insert(bytes.end(), text.begin(), text.end());
     for (bool flag : {mouseWheel, secondFlag, linearKnobMode})
         bytes.push_back(flag ? 1 : 0);
     FileUtils::WriteWholeFile(path.c_str(), bytes.data(), bytes.size());

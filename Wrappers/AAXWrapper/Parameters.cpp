@@ -121,7 +121,7 @@ AAX_Result ROV2OVI_Parameters::UpdateParameterNormalizedValue(AAX_CParamID id, d
     // leaves the value as it is and the effect hears of nothing.
     if (std::isnan(value))
         return GetParameter(id) ? AAX_SUCCESS : AAX_ERROR_INVALID_PARAMETER_ID;
-    value = std::min(std::max(value, 0.0), 1.0);
+    value = std::clamp(value, 0.0, 1.0);
     // Stored, marked dirty and counted by the base; then the effect follows.
     const AAX_Result result = AAX_CEffectParameters::UpdateParameterNormalizedValue(id, value, source);
     const int32_t index = mParameterManager.ControlIndexFromID(id);

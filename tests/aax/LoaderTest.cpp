@@ -1,20 +1,17 @@
 // The loader and the host callback: how an effect bundle is opened, entered and told it runs
 // under AAX, what happens when that fails, and what the wrapper answers as the effect's host.
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <atomic>
-#include <chrono>
-#include <filesystem>
-#include <future>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "AaxTestSupport.h"
 #include "Platform/os/BundleLoader.h"
+#include "tests/support/ReturnsAtOnce.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
 
@@ -84,17 +81,9 @@ TEST(Loader, WhatIsNoRegularFileIsAMissingBundle)
         aaxhost::CHost host;
         ASSERT_TRUE(host.Load(std::string(VX_BUNDLE_DIR) + "/VX-Rack-AAX.aaxplugin"));
         CCapturedStderr captured;
-        auto registered = std::async(std::launch::async, [&] { return host.Register(); });
-        const bool returned = registered.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
-        if (!returned)
-        {
-            // Lets a hung open go: a writer that comes and goes leaves the reader at the end.
-            const int fd = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
-            if (fd >= 0)
-                close(fd);
-        }
-        EXPECT_TRUE(returned);
-        EXPECT_EQ(registered.get(), AAX_ERROR_NULL_OBJECT);
+        AAX_Result registered = AAX_SUCCESS;
+        EXPECT_TRUE(ReturnsAtOnce([&] { registered = host.Register(); }, fifo));
+        EXPECT_EQ(registered, AAX_ERROR_NULL_OBJECT);
         EXPECT_EQ(captured.Text(), LoadAlert(bundle));
         EXPECT_TRUE(host.collection.effects.empty());
     }

@@ -3,20 +3,17 @@
 // fails at once as any failed save does.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <functional>
-#include <future>
 #include <string>
 
 #include "Platform/os/OsDoubles.h"
 #include "Sources/Preferences.h"
 #include "StateSupport.h"
+#include "tests/support/ReturnsAtOnce.h"
 
 namespace {
 
@@ -35,24 +32,6 @@ void MakeAt(EKind kind, const std::string& path)
         ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
     else
         ASSERT_TRUE(std::filesystem::create_directory(path));
-}
-
-// Runs action on a thread of its own; true when it returns within seconds. A reader or writer
-// that blocks on the FIFO is let go by opening its other end and closing it again, so that a
-// failure cannot hang (a writer then meets a closed pipe: SIGPIPE is ignored meanwhile).
-bool ReturnsAtOnce(const std::function<void()>& action, EKind kind, const std::string& path)
-{
-    auto done = std::async(std::launch::async, action);
-    if (done.wait_for(std::chrono::seconds(5)) == std::future_status::ready)
-        return true;
-    if (kind == EKind::kFifo)
-    {
-        const int fd = open(path.c_str(), O_RDWR | O_NONBLOCK);
-        if (fd >= 0)
-            close(fd);
-    }
-    done.wait();
-    return false;
 }
 
 CPlugin* PluginOf(CVstHost& host)
@@ -84,7 +63,7 @@ TEST(NonRegularFiles, AreNoFileToTheEffect)
             MakeAt(kind, folder + "Prefs.txt");
 
             CVstHost host;
-            ASSERT_TRUE(ReturnsAtOnce([&] { host.Attach(TesselPluginMain); }, kind, folder + "Prefs.txt"));
+            ASSERT_TRUE(ReturnsAtOnce([&] { host.Attach(TesselPluginMain); }, folder + "Prefs.txt"));
             ASSERT_NE(host.Effect(), nullptr);
             CPlugin* plugin = PluginOf(host);
             const CPreferences* preferences = plugin->GetPreferences();
@@ -93,7 +72,7 @@ TEST(NonRegularFiles, AreNoFileToTheEffect)
             EXPECT_TRUE(preferences->GetLinearKnobMode());
             EXPECT_EQ(preferences->GetText(), "");
 
-            EXPECT_TRUE(ReturnsAtOnce([&] { plugin->GetPreferences()->Save(); }, kind, folder + "Prefs.txt"));
+            EXPECT_TRUE(ReturnsAtOnce([&] { plugin->GetPreferences()->Save(); }, folder + "Prefs.txt"));
 
             const Bytes before = ChunkOf(*plugin, false);
             dialogs.calls.clear();
@@ -101,8 +80,8 @@ TEST(NonRegularFiles, AreNoFileToTheEffect)
             {
                 const std::string path = folder + file.name;
                 MakeAt(kind, path);
-                EXPECT_TRUE(ReturnsAtOnce([&] { (plugin->*file.load)(path.c_str()); }, kind, path)) << file.name;
-                EXPECT_TRUE(ReturnsAtOnce([&] { (plugin->*file.save)(path.c_str()); }, kind, path)) << file.name;
+                EXPECT_TRUE(ReturnsAtOnce([&] { (plugin->*file.load)(path.c_str()); }, path)) << file.name;
+                EXPECT_TRUE(ReturnsAtOnce([&] { (plugin->*file.save)(path.c_str()); }, path)) << file.name;
             }
             EXPECT_EQ(ChunkOf(*plugin, false), before);  // path, map and values as they were
             EXPECT_EQ(host.ProgramName(), "Default Preset");

@@ -11,9 +11,7 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <set>
 
 #include "Platform/os/OsDoubles.h"
@@ -24,12 +22,6 @@
 using namespace state_test;
 
 namespace {
-
-Bytes ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::set<std::string> NamesIn(const std::string& folder)
 {
@@ -114,7 +106,7 @@ TEST_F(WholeSaves, ASaveThatFailsPartWayKeepsTheOldFileAndLeavesNoOther)
         struct stat info;
         ASSERT_EQ(stat(s.path.c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0640u);  // as a plain create makes it under the mask
-        const Bytes saved = ReadAll(s.path);
+        const Bytes saved = ReadFile(s.path);
         ASSERT_GT(saved.size(), 4u);
         const std::set<std::string> names = NamesIn(folder);
         {
@@ -123,7 +115,7 @@ TEST_F(WholeSaves, ASaveThatFailsPartWayKeepsTheOldFileAndLeavesNoOther)
             if (!s.newPath.empty())
                 s.save(s.newPath);
         }
-        EXPECT_EQ(ReadAll(s.path), saved);
+        EXPECT_EQ(ReadFile(s.path), saved);
         EXPECT_EQ(NamesIn(folder), names);  // neither the new file nor a temporary one
         EXPECT_EQ(dialogs.calls.size(), s.alerts * (s.newPath.empty() ? 1 : 2));
     }
@@ -142,7 +134,7 @@ TEST_F(WholeSaves, ALinkKeepsItsTargetAndAProtectedFileStays)
     std::filesystem::create_symlink(target, link);
     effect.SavePreset(link.c_str());
     EXPECT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_EQ(ReadAll(target).size(), 2120u);
+    EXPECT_EQ(ReadFile(target).size(), 2120u);
     EXPECT_TRUE(dialogs.calls.empty());
 
     // In a process of its own, as a user that a file mode binds (root writes any file).
@@ -157,7 +149,7 @@ TEST_F(WholeSaves, ALinkKeepsItsTargetAndAProtectedFileStays)
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
             _exit(2);
         effect.SavePreset(locked.c_str());
-        _exit(ReadAll(locked) == Bytes{1, 2, 3} && dialogs.calls.size() == 1 ? 0 : 1);
+        _exit(ReadFile(locked) == Bytes{1, 2, 3} && dialogs.calls.size() == 1 ? 0 : 1);
     }
     ASSERT_GT(child, 0);
     int status = 0;

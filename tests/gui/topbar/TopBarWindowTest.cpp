@@ -148,13 +148,6 @@ protected:
         alarm(0);
         return WaitFor(child, 30);
     }
-    void TearDown() override
-    {
-        editor->close();
-        frame = nullptr;
-        CPresetWorld::TearDown();
-    }
-
     CXvfb server;
     std::string skipped;
     std::unique_ptr<CScopedEnv> display;
