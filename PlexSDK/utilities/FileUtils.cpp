@@ -146,14 +146,18 @@ bool WriteWholeFile(const char* path, const void* data, size_t size)
     }
     // Only a regular file is replaced, and only one that could have been written in place: a
     // FIFO, a device or a folder is no file, and a write-protected preset stays protected.
-    if (stat(target.c_str(), &info) == 0 && (!S_ISREG(info.st_mode) || access(target.c_str(), W_OK) != 0))
+    const bool exists = stat(target.c_str(), &info) == 0;
+    if (exists && (!S_ISREG(info.st_mode) || access(target.c_str(), W_OK) != 0))
         return false;
+    // A save over a file keeps who may read and write it, as writing in place did; a new file
+    // gets the mode a plain create would.
+    const mode_t mode = exists ? (info.st_mode & 07777) : (0666 & ~CurrentUmask());
 
     std::string temporary = TemporaryTemplate(target);
     const int fd = mkostemp(&temporary[0], O_CLOEXEC);
     if (fd < 0)
         return false;
-    bool ok = fchmod(fd, 0666 & ~CurrentUmask()) == 0;
+    bool ok = fchmod(fd, mode) == 0;
     const char* bytes = static_cast<const char*>(data);
     for (size_t written = 0; ok && written < size;)
     {

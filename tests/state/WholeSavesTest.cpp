@@ -1,6 +1,7 @@
 // Every file the effects save is written whole or not at all: a save that fails part way (here
 // at the file size limit, as on a full disk) keeps the old file byte for byte, creates no new
-// one, leaves no temporary file behind and is reported as failed.
+// one, leaves no temporary file behind and is reported as failed. A save that succeeds replaces
+// the file but keeps its mode.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -10,9 +11,11 @@
 #include <xmmintrin.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <utility>
 
 #include "Platform/os/OsDoubles.h"
 #include "Sources/GUI/ModulePresetMenu.h"
@@ -29,6 +32,20 @@ std::set<std::string> NamesIn(const std::string& folder)
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         names.insert(entry.path().filename().string());
     return names;
+}
+
+std::string Octal(mode_t mode)
+{
+    char text[16];
+    snprintf(text, sizeof(text), "0%o", static_cast<unsigned>(mode));
+    return text;
+}
+
+// The permission bits as ls would show them in octal, or "none" without a file.
+std::string ModeOf(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 ? Octal(info.st_mode & 07777) : "none";
 }
 
 // Lets no file grow past a few bytes while it lives; SIGXFSZ would otherwise end the process.
@@ -122,6 +139,50 @@ TEST_F(WholeSaves, ASaveThatFailsPartWayKeepsTheOldFileAndLeavesNoOther)
     // A failed save is no save: the effect still names the preset it saved last.
     EXPECT_EQ(effect.GetCurrentProgramName(), "Warm");
     EXPECT_EQ(modules.GetCurrentPresetPath(), folder + "/Module.preset");
+}
+
+// A save over a file keeps who may read and write it, as writing in place did; only a new file
+// takes its mode from the mask.
+TEST_F(WholeSaves, ASaveOverAFileKeepsItsModeAndANewFileFollowsTheMask)
+{
+    const std::string folder = root.Path() + "/Tesselforge/VX-Comp";
+    std::filesystem::create_directories(folder);
+    CPlugin effect(nullptr);
+    CPreferences preferences(&effect);
+    const struct
+    {
+        const char* what;
+        std::string path;
+        std::function<void(const std::string&)> save;
+    } writers[] = {
+        {"effect preset", folder + "/Warm.preset", [&](const std::string& p) { effect.SavePreset(p.c_str()); }},
+        {"MIDI map", folder + "/Map.map", [&](const std::string& p) { effect.SaveMidiMap(p.c_str()); }},
+        {"preferences", folder + "/Prefs.txt", [&](const std::string&) { preferences.Save(); }},
+    };
+    const Bytes stale{1, 2, 3};
+    for (const auto& w : writers)
+    {
+        SCOPED_TRACE(w.what);
+        for (const auto& [mask, created] : {std::pair<mode_t, const char*>{022, "0644"}, {077, "0600"}})
+        {
+            std::filesystem::remove(w.path);
+            umask(mask);
+            w.save(w.path);
+            EXPECT_EQ(ModeOf(w.path), created) << "umask " << Octal(mask);
+        }
+        const Bytes saved = ReadFile(w.path);
+        ASSERT_GT(saved.size(), stale.size());
+        umask(022);  // a mask that would give neither mode below
+        for (mode_t mode : {0600, 0664})
+        {
+            ASSERT_EQ(chmod(w.path.c_str(), mode), 0);
+            WriteFile(w.path, stale);  // in place: the mode stays
+            w.save(w.path);
+            EXPECT_EQ(ModeOf(w.path), Octal(mode));
+            EXPECT_EQ(ReadFile(w.path), saved);
+        }
+    }
+    EXPECT_TRUE(dialogs.calls.empty());
 }
 
 // What writing in place did stays: a link keeps pointing at the file it names, which takes the
