@@ -12,8 +12,9 @@ namespace FileUtils {
 FILE* OpenRegularFile(const char* path);
 // Writes the file whole or not at all: the bytes go to a new file of their own in the same
 // folder, which replaces the old one by a rename once every write, the flush and the close
-// succeeded. On failure the old file stays as it was (or no file appears) and nothing is left
-// behind. Only a regular file is replaced; a FIFO, a device or a folder fails at once.
+// succeeded, with the old file's permission bits (a new file: 0666 less the umask). On failure
+// the old file stays as it was (or no file appears) and nothing is left behind. Only a regular
+// file is replaced; a FIFO, a device or a folder fails at once.
 bool WriteWholeFile(const char* path, const void* data, size_t size);
 // What a failed user-initiated save shows ("File cannot be saved").
 void ShowFileNotSavedAlert();

@@ -120,9 +120,7 @@ TEST_F(WholeSaves, ASaveThatFailsPartWayKeepsTheOldFileAndLeavesNoOther)
         dialogs.calls.clear();
         s.save(s.path);
         ASSERT_TRUE(dialogs.calls.empty());
-        struct stat info;
-        ASSERT_EQ(stat(s.path.c_str(), &info), 0);
-        EXPECT_EQ(info.st_mode & 0777, 0640u);  // as a plain create makes it under the mask
+        EXPECT_EQ(ModeOf(s.path), "0640");  // as a plain create makes it under the mask
         const Bytes saved = ReadFile(s.path);
         ASSERT_GT(saved.size(), 4u);
         const std::set<std::string> names = NamesIn(folder);
